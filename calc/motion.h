@@ -1,0 +1,41 @@
+#pragma once
+// The motion model: a body leaving the origin with speed V at angle A, under
+// gravity and a constant force F at angle B, mass m.
+
+#include "calc/numeric_rules.h"
+
+namespace zarvelon {
+
+struct MotionInputs {
+    double V = 0, A = 0, h = 0, S = 0, t = 0, F = 0, B = 0, m = 0, C = 0;
+};
+
+// The nine fields as they are now, each read with readFieldNumber.
+MotionInputs readMotionInputs();
+
+struct Point {
+    double x;
+    double y;
+};
+
+// The launch values turned into the per-second terms once, so that a plot
+// evaluates only the τ-dependent part per point. Same grouping, same bits as
+// evaluating the whole expression each time.
+struct Flight {
+    double vx, vy; // V·cos a, V·sin a
+    double fx, fy; // F·cos b, F·sin b
+    double twoM;   // m·2
+
+    static Flight of(const MotionInputs& in);
+    Point at(double tau) const
+    {
+        const double tau2 = tau * tau;
+        return {tau * vx + tau2 * fx / twoM,
+                tau * vy + (GRAVITY / 2) * tau2 + tau2 * fy / twoM};
+    }
+};
+
+// Position at time tau; angles in degrees.
+Point trajectoryPoint(double V, double A, double F, double B, double m, double tau);
+
+} // namespace zarvelon

@@ -1,0 +1,84 @@
+#include "chart/plot.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "calc/motion.h"
+#include "calc/numeric_rules.h"
+#include "ui/services.h"
+
+namespace zarvelon {
+
+namespace {
+
+const std::string PLOT_TITLE = "Построение графика";
+const std::string NO_SCALE_TEXT = "Сначала задайте масштаб графика кнопкой «задание масштаба».";
+const std::string ZERO_MASS_TEXT = "Масса m должна быть отлична от нуля.";
+const std::string PROGRESS_LABEL = "Идёт построение траектории…";
+
+// Points between two looks at the clock; a look costs about as much as a few
+// hundred points.
+constexpr std::uint64_t PROGRESS_EVERY = 1 << 14;
+
+struct Extents {
+    float x, y;
+};
+
+// Set scale stores only extents it could use, so a failure here means there
+// has been no Set scale yet.
+std::optional<Extents> storedExtents()
+{
+    const ChartExtents text = chartExtents();
+    const auto x = strictNumber(text.extentX);
+    const auto y = strictNumber(text.extentY);
+    if (!x || !y)
+        return std::nullopt;
+    return Extents{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+} // namespace
+
+void runPlot()
+{
+    const MotionInputs inputs = readMotionInputs();
+    const auto extents = storedExtents();
+    if (!extents) {
+        showMessage(NO_SCALE_TEXT, PLOT_TITLE, MessageIcon::Warning);
+        return;
+    }
+    if (inputs.m == 0) {
+        showMessage(ZERO_MASS_TEXT, PLOT_TITLE, MessageIcon::Error);
+        return;
+    }
+    setScale(0, extents->y, extents->x, -1);
+
+    const Flight flight = Flight::of(inputs);
+    const double end = inputs.t;
+    startProgress(PLOT_TITLE, PROGRESS_LABEL);
+    std::uint64_t drawn = 0;
+    for (double tau = 0; tau <= end;) {
+        const Point p = flight.at(tau);
+        plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
+        const double next = tau + TIME_STEP;
+        if (next == tau) // the counter no longer grows: nothing new would be drawn
+            break;
+        tau = next;
+        if (++drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
+            break;
+    }
+    finishProgress();
+}
+
+void runClear()
+{
+    const auto extents = storedExtents();
+    if (!extents) {
+        fillCanvas(WHITE);
+        return;
+    }
+    setScale(0, extents->y, extents->x, -1);
+    fillBox(0, extents->y, extents->x, -1, WHITE);
+}
+
+} // namespace zarvelon

@@ -1,0 +1,139 @@
+#include "chart/scale.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "calc/numeric_rules.h"
+#include "ui/services.h"
+
+namespace zarvelon {
+
+namespace {
+
+const std::string SCALE_TITLE = "Задание масштаба";
+const std::string SPACING_TITLE = "Задание цены деления";
+const std::string EXTENT_X_PROMPT = "Введите масштаб графика по оси х \n(положительное целое число)";
+const std::string EXTENT_Y_PROMPT = "Введите масштаб графика по оси у \n(положительное целое число)";
+const std::string SPACING_X_PROMPT =
+    "Введите единичный отрезок для оси х\n(положительное число, возможны и не целые значения)";
+const std::string SPACING_Y_PROMPT =
+    "Введите единичный отрезок для оси у\n(положительное число, возможны и не целые значения)";
+const std::string BAD_SCALE_TEXT = "Масштаб графика задан неправильно: введите положительное число.";
+const std::string BAD_SPACING_TEXT =
+    "Цена деления задана неправильно: введите положительное число, не слишком малое по сравнению с масштабом.";
+
+// The tick counter runs from 0 towards the extent, accumulated, and stops once
+// it has passed the extent in the direction of the spacing.
+bool tickBeforeEnd(double i, double end, double spacing)
+{
+    return spacing > 0 ? i <= end : (spacing < 0 && i >= end);
+}
+
+// A spacing is usable when its tick loop ends, after at most MAX_TICKS_PER_AXIS
+// ticks. Run the loop dry: that is exactly the loop that will draw.
+bool spacingUsable(double end, double spacing)
+{
+    if (spacing == 0)
+        return false;
+    int ticks = 0;
+    for (double i = 0; tickBeforeEnd(i, end, spacing); i += spacing)
+        if (++ticks > MAX_TICKS_PER_AXIS || i + spacing == i)
+            return false;
+    return true;
+}
+
+// The canvas gets single precision: the extents must give it a width and a
+// height there.
+bool extentsUsable(double extentX, double extentY, double margin)
+{
+    const float x = static_cast<float>(extentX);
+    const float top = static_cast<float>(extentY);
+    const float bottom = static_cast<float>(-margin);
+    return std::isfinite(x) && std::isfinite(top) && x != 0 && top != bottom;
+}
+
+std::string tickLabel(double value)
+{
+    // The leading space holds the place of a minus sign.
+    return value < 0 ? formatNumber(value) : " " + formatNumber(value);
+}
+
+enum class Axis { X, Y };
+
+// Coordinates of a point given along and across an axis.
+struct AxisPoint {
+    float x, y;
+    AxisPoint(Axis axis, double along, double across)
+        : x(static_cast<float>(axis == Axis::X ? along : across)),
+          y(static_cast<float>(axis == Axis::X ? across : along))
+    {
+    }
+};
+
+void drawAxis(Axis axis, double extent, double spacing)
+{
+    const AxisPoint origin(axis, 0, 0), far(axis, extent, 0);
+    drawLine(origin.x, origin.y, far.x, far.y);
+    for (double i = 0; tickBeforeEnd(i, extent, spacing); i += spacing) {
+        const AxisPoint low(axis, i, -TICK_HALF), high(axis, i, TICK_HALF), tick(axis, i, 0);
+        drawLine(low.x, low.y, high.x, high.y);
+        plotPoint(tick.x, tick.y); // the label starts here
+        printText(tickLabel(i));
+    }
+}
+
+} // namespace
+
+double axisMargin(double extentY)
+{
+    if (extentY < 30)
+        return 1;
+    if (extentY < 100)
+        return 3;
+    if (extentY < 150)
+        return 5;
+    if (extentY < 350)
+        return 10;
+    if (extentY < 1500)
+        return 50;
+    return 100;
+}
+
+void runSetScale()
+{
+    // All four questions first; a Cancel anywhere leaves everything as it was.
+    const std::string extentXText = askText(EXTENT_X_PROMPT, SCALE_TITLE);
+    if (extentXText.empty())
+        return;
+    const std::string extentYText = askText(EXTENT_Y_PROMPT, SCALE_TITLE);
+    if (extentYText.empty())
+        return;
+    const std::string spacingXText = askText(SPACING_X_PROMPT, SPACING_TITLE);
+    if (spacingXText.empty())
+        return;
+    const std::string spacingYText = askText(SPACING_Y_PROMPT, SPACING_TITLE);
+    if (spacingYText.empty())
+        return;
+
+    const std::optional<double> extentX = strictNumber(extentXText);
+    const std::optional<double> extentY = strictNumber(extentYText);
+    if (!extentX || !extentY || !extentsUsable(*extentX, *extentY, axisMargin(*extentY))) {
+        showMessage(BAD_SCALE_TEXT, SCALE_TITLE, MessageIcon::Error);
+        return;
+    }
+    const double spacingX = readFieldNumber(spacingXText);
+    const double spacingY = readFieldNumber(spacingYText);
+    if (!spacingUsable(*extentX, spacingX) || !spacingUsable(*extentY, spacingY)) {
+        showMessage(BAD_SPACING_TEXT, SPACING_TITLE, MessageIcon::Error);
+        return;
+    }
+
+    setChartExtents({extentXText, extentYText});
+    const double margin = axisMargin(*extentY);
+    setScale(0, static_cast<float>(*extentY), static_cast<float>(*extentX), static_cast<float>(-margin));
+    drawAxis(Axis::X, *extentX, spacingX);
+    drawAxis(Axis::Y, *extentY, spacingY);
+}
+
+} // namespace zarvelon

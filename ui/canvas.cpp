@@ -1,0 +1,203 @@
+#include "ui/canvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr QRgb FOREGROUND = 0xFF000000;
+constexpr QRgb BACKGROUND = 0xFFFFFFFF;
+constexpr int FRAME_WIDTH = 1;
+constexpr int LABEL_PIXEL_SIZE = 11;
+// Text far outside the image is skipped before it reaches the painter's
+// integer arithmetic.
+constexpr double TEXT_REACH = 1e5;
+} // namespace
+
+Canvas::Canvas(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(FRAME_WIDTH);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60)); // the frame
+    setPalette(pal);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Canvas::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const qreal ratio = devicePixelRatioF();
+    const QSize logical = contentsRect().size();
+    const QSize device(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+    if (image_.size() == device)
+        return;
+    image_ = QImage(device, QImage::Format_RGB32);
+    image_.fill(BACKGROUND);
+    dotSize_ = std::max(1, int(std::lround(ratio)));
+}
+
+void Canvas::setScale(float x1, float y1, float x2, float y2)
+{
+    originX_ = x1;
+    originY_ = y1;
+    factorX_ = image_.width() / (double(x2) - double(x1));
+    factorY_ = image_.height() / (double(y2) - double(y1));
+    scaled_ = true;
+}
+
+QPointF Canvas::toDevice(double x, double y) const
+{
+    return {(x - originX_) * factorX_, (y - originY_) * factorY_};
+}
+
+bool Canvas::inside(QPointF p) const
+{
+    // Written so that NaN is outside.
+    return p.x() >= 0 && p.x() < image_.width() && p.y() >= 0 && p.y() < image_.height();
+}
+
+void Canvas::setDevicePixel(int x, int y)
+{
+    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    line[x] = FOREGROUND;
+}
+
+void Canvas::plotPoint(float x, float y)
+{
+    currentX_ = x;
+    currentY_ = y;
+    const QPointF p = toDevice(x, y);
+    if (!inside(p))
+        return;
+    const int px = static_cast<int>(p.x());
+    const int py = static_cast<int>(p.y());
+    if (dotSize_ == 1) {
+        setDevicePixel(px, py);
+    } else {
+        for (int dy = 0; dy < dotSize_ && py + dy < image_.height(); ++dy)
+            for (int dx = 0; dx < dotSize_ && px + dx < image_.width(); ++dx)
+                setDevicePixel(px + dx, py + dy);
+    }
+    changed_ = true;
+}
+
+void Canvas::drawLine(float x1, float y1, float x2, float y2)
+{
+    QPointF a = toDevice(x1, y1);
+    QPointF b = toDevice(x2, y2);
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return;
+    // Liang–Barsky: keep the part of a→b inside the image, in continuous coordinates.
+    const double w = image_.width(), h = image_.height();
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x(), w - a.x(), a.y(), h - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    if (t0 > t1)
+        return;
+    auto pixel = [&](double t, double from, double delta, int limit) {
+        return std::clamp(static_cast<int>(std::floor(from + t * delta)), 0, limit - 1);
+    };
+    int x = pixel(t0, a.x(), dx, image_.width()), y = pixel(t0, a.y(), dy, image_.height());
+    const int xEnd = pixel(t1, a.x(), dx, image_.width()), yEnd = pixel(t1, a.y(), dy, image_.height());
+
+    // Bresenham on the same pixel grid plotPoint uses, so a tick meets its point.
+    const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+    const int ex = std::abs(xEnd - x), ey = -std::abs(yEnd - y);
+    int err = ex + ey;
+    for (;;) {
+        for (int oy = 0; oy < dotSize_ && y + oy < image_.height(); ++oy)
+            for (int ox = 0; ox < dotSize_ && x + ox < image_.width(); ++ox)
+                setDevicePixel(x + ox, y + oy);
+        if (x == xEnd && y == yEnd)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= ey) {
+            err += ey;
+            x += sx;
+        }
+        if (e2 <= ex) {
+            err += ex;
+            y += sy;
+        }
+    }
+    changed_ = true;
+}
+
+void Canvas::printText(const QString& text)
+{
+    const QPointF p = toDevice(currentX_, currentY_);
+    if (!(std::abs(p.x()) < TEXT_REACH && std::abs(p.y()) < TEXT_REACH))
+        return;
+    QPainter painter(&image_);
+    QFont labelFont = font();
+    labelFont.setPixelSize(LABEL_PIXEL_SIZE * dotSize_);
+    painter.setFont(labelFont);
+    painter.setPen(QColor::fromRgb(FOREGROUND));
+    painter.drawText(QPointF(p.x(), p.y() + painter.fontMetrics().ascent()), text);
+    changed_ = true;
+}
+
+void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
+{
+    const QPointF a = toDevice(x1, y1);
+    const QPointF b = toDevice(x2, y2);
+    auto span = [](double from, double to, int limit) {
+        // NaN compares false everywhere: the span comes out empty.
+        const double lo = std::clamp(std::floor(std::min(from, to)), 0.0, double(limit));
+        const double hi = std::clamp(std::ceil(std::max(from, to)), 0.0, double(limit));
+        return std::pair{int(lo), int(hi)};
+    };
+    if (std::isnan(a.x()) || std::isnan(a.y()) || std::isnan(b.x()) || std::isnan(b.y()))
+        return;
+    const auto [left, right] = span(a.x(), b.x(), image_.width());
+    const auto [top, bottom] = span(a.y(), b.y(), image_.height());
+    if (left >= right || top >= bottom)
+        return;
+    QPainter painter(&image_);
+    painter.fillRect(QRect(left, top, right - left, bottom - top), QColor::fromRgb(colour));
+    changed_ = true;
+}
+
+void Canvas::fillAll(QRgb colour)
+{
+    image_.fill(QColor::fromRgb(colour | 0xFF000000));
+    changed_ = true;
+}
+
+void Canvas::present()
+{
+    if (!changed_)
+        return;
+    changed_ = false;
+    update(contentsRect());
+}
+
+std::optional<QPointF> Canvas::userPointAt(QPointF widgetPos) const
+{
+    if (!scaled_)
+        return std::nullopt;
+    const qreal ratio = image_.width() / qreal(std::max(1, contentsRect().width()));
+    const QPointF device = (widgetPos - contentsRect().topLeft()) * ratio;
+    return QPointF(originX_ + device.x() / factorX_, originY_ + device.y() / factorY_);
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QRectF(contentsRect()), image_);
+    drawFrame(&painter);
+}

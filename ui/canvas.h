@@ -1,0 +1,48 @@
+#pragma once
+// The chart canvas: a user coordinate system over a backing image that holds
+// everything drawn, so the drawing survives being covered. Drawing marks the
+// image changed; present() asks for one screen repaint.
+
+#include <QFrame>
+#include <QImage>
+#include <QPointF>
+#include <optional>
+
+class Canvas : public QFrame {
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+
+    void setScale(float x1, float y1, float x2, float y2);
+    void drawLine(float x1, float y1, float x2, float y2);
+    void plotPoint(float x, float y);
+    void printText(const QString& text);
+    void fillBox(float x1, float y1, float x2, float y2, QRgb colour);
+    void fillAll(QRgb colour);
+
+    // Repaints the screen once if anything was drawn since the last call.
+    void present();
+
+    // The drawing, one pixel per device pixel.
+    const QImage& image() const { return image_; }
+    bool hasScale() const { return scaled_; }
+    // User coordinates of a point given in widget coordinates, once a scale is set.
+    std::optional<QPointF> userPointAt(QPointF widgetPos) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Device-pixel position of a user point; not finite when the scale is unusable.
+    QPointF toDevice(double x, double y) const;
+    bool inside(QPointF p) const;
+    void setDevicePixel(int x, int y);
+
+    QImage image_;
+    int dotSize_ = 1; // device pixels per side of a plotted point
+    bool scaled_ = false;
+    bool changed_ = false;
+    // device = (user - origin) * factor
+    double originX_ = 0, originY_ = 0, factorX_ = 1, factorY_ = 1;
+    float currentX_ = 0, currentY_ = 0;
+};

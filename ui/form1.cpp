@@ -1,0 +1,216 @@
+#include "ui/form1.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "calc/calculation.h"
+#include "chart/plot.h"
+#include "chart/scale.h"
+#include "ui/canvas.h"
+#include "ui/qt_services.h"
+
+namespace {
+
+constexpr QSize CLIENT_SIZE(742, 667);
+constexpr QPoint PREFERRED_POSITION(589, 152);
+const QColor CYAN(0x80, 0xFF, 0xFF);
+const QColor RED(0xFF, 0x80, 0x80);
+
+const char* const HELP_TEXT = "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.";
+const char* const ABOUT_TEXT =
+    " Эта программа предназначена для нахождения любой переменной в баллистическом движении (с учетом "
+    "внешних сил) через известные и графического представления данного движения.\n"
+    " \n"
+    "Версия 1.0\n"
+    " \n"
+    "Свободная программа: распространяется на условиях лицензии MIT, без каких-либо гарантий.\n"
+    " \n"
+    "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
+
+// Sans-serif faces with Cyrillic, closest in width first.
+QFont windowFont(qreal points)
+{
+    QFont font;
+    font.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+struct LabelSpec {
+    const char* name;
+    const char* text;
+    QRect geometry;
+};
+
+// Captions and units of the nine fields, in field order: caption, field, unit.
+struct FieldSpec {
+    LabelSpec caption;
+    const char* fieldName;
+    QRect field;
+    LabelSpec unit;
+};
+
+const FieldSpec FIELDS[] = {
+    {{"Label1", "V", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", "м/с", {160, 24, 41, 17}}},
+    {{"Label2", "A", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", "градус", {152, 72, 57, 17}}},
+    {{"Label3", "h", {24, 120, 17, 17}}, "txt3", {48, 112, 105, 33}, {"Label12", "м", {160, 120, 41, 17}}},
+    {{"Label4", "S", {272, 24, 17, 17}}, "txt4", {296, 16, 105, 33}, {"Label13", "м", {408, 24, 41, 17}}},
+    {{"Label5", "t", {272, 72, 17, 17}}, "txt5", {296, 64, 105, 33}, {"Label14", "с", {408, 72, 41, 17}}},
+    {{"Label6", "F", {272, 120, 17, 17}}, "txt6", {296, 112, 105, 33}, {"Label15", "Н", {408, 120, 41, 17}}},
+    {{"Label7", "B", {504, 24, 17, 17}}, "txt7", {528, 16, 105, 33}, {"Label16", "градус", {632, 24, 57, 17}}},
+    {{"Label8", "m", {504, 72, 17, 17}}, "txt8", {528, 64, 105, 33}, {"Label17", "кг", {640, 72, 41, 17}}},
+    {{"Label9", "C", {504, 120, 17, 17}}, "txt9", {528, 112, 105, 33}, {"Label18", "градус", {632, 120, 57, 17}}},
+};
+
+struct ButtonSpec {
+    const char* name;
+    const char* text;
+    QRect geometry;
+    QColor colour;
+};
+
+// Command1..Command6, in name order.
+const ButtonSpec BUTTONS[] = {
+    {"Command1", "вычисление", {24, 152, 193, 33}, CYAN},
+    {"Command2", "помощь", {288, 152, 177, 33}, RED},
+    {"Command3", "о программе", {528, 152, 169, 33}, CYAN},
+    {"Command4", "построение графика", {248, 616, 209, 41}, CYAN},
+    {"Command5", "очистить график", {512, 616, 177, 41}, CYAN},
+    {"Command6", "задание масштаба", {32, 616, 161, 41}, CYAN},
+};
+
+const QRect CANVAS_GEOMETRY(16, 200, 705, 401);
+
+void createLabel(QWidget* parent, const LabelSpec& spec)
+{
+    auto* label = new QLabel(QString::fromUtf8(spec.text), parent);
+    label->setObjectName(spec.name);
+    label->setGeometry(spec.geometry);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(windowFont(9.75));
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, CYAN);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+}
+
+// A plain border keeps the colour flat; the focus and pressed states stay visible.
+QString buttonStyle(const QColor& colour)
+{
+    return QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid #5a5a5a;"
+                          " border-radius: 2px; }"
+                          "QPushButton:hover { border-color: #202020; }"
+                          "QPushButton:focus { border: 2px solid #1c3f94; }"
+                          "QPushButton:pressed { background-color: %2; }")
+        .arg(colour.name(), colour.darker(120).name());
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("Зарвелон"));
+    setFixedSize(CLIENT_SIZE);
+    createControls();
+    setFocusOrder();
+    bindServicesTo(this);
+
+    // Where it was laid out, unless that would put part of it off the screen.
+    const QRect wanted(PREFERRED_POSITION, CLIENT_SIZE);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && !screen->availableGeometry().contains(wanted))
+        move(screen->availableGeometry().center() - QPoint(CLIENT_SIZE.width() / 2, CLIENT_SIZE.height() / 2));
+    else
+        move(PREFERRED_POSITION);
+}
+
+Form1::~Form1() { unbindServicesFrom(this); }
+
+void Form1::createControls()
+{
+    for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
+        const FieldSpec& spec = FIELDS[i];
+        createLabel(this, spec.caption);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(spec.fieldName);
+        edit->setGeometry(spec.field);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setFont(windowFont(12));
+        fields_[i] = edit;
+        createLabel(this, spec.unit);
+    }
+    for (std::size_t i = 0; i < std::size(BUTTONS); ++i) {
+        const ButtonSpec& spec = BUTTONS[i];
+        auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
+        button->setObjectName(spec.name);
+        button->setGeometry(spec.geometry);
+        button->setFont(windowFont(12));
+        button->setStyleSheet(buttonStyle(spec.colour));
+        button->setAutoDefault(false);
+        buttons_[i] = button;
+    }
+    pic_ = new Canvas(this);
+    pic_->setObjectName("pic");
+    pic_->setGeometry(CANVAS_GEOMETRY);
+    pic_->setFocusPolicy(Qt::StrongFocus);
+
+    connect(buttons_[0], &QPushButton::clicked, this, &Form1::calculate);
+    connect(buttons_[1], &QPushButton::clicked, this, &Form1::showHelp);
+    connect(buttons_[2], &QPushButton::clicked, this, &Form1::showAbout);
+    connect(buttons_[3], &QPushButton::clicked, this, &Form1::plot);
+    connect(buttons_[4], &QPushButton::clicked, this, &Form1::clearChart);
+    connect(buttons_[5], &QPushButton::clicked, this, &Form1::setChartScale);
+}
+
+void Form1::setFocusOrder()
+{
+    QWidget* previous = fields_[0];
+    auto chain = [&previous](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    for (std::size_t i = 1; i < fields_.size(); ++i)
+        chain(fields_[i]);
+    for (QPushButton* button : buttons_)
+        chain(button);
+    chain(pic_);
+    fields_[0]->setFocus();
+}
+
+void Form1::calculate() { zarvelon::runCalculation(); }
+
+void Form1::showHelp()
+{
+    zarvelon::showMessage(HELP_TEXT, "Помощь", zarvelon::MessageIcon::Warning);
+}
+
+void Form1::showAbout()
+{
+    zarvelon::showMessage(ABOUT_TEXT, "О программе", zarvelon::MessageIcon::Question);
+}
+
+// The chart handlers draw into the image; the screen is repainted once after.
+void Form1::plot()
+{
+    zarvelon::runPlot();
+    pic_->present();
+}
+
+void Form1::clearChart()
+{
+    zarvelon::runClear();
+    pic_->present();
+}
+
+void Form1::setChartScale()
+{
+    zarvelon::runSetScale();
+    pic_->present();
+}

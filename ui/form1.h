@@ -1,0 +1,37 @@
+#pragma once
+// The main window: nine quantity fields with captions and units, six buttons
+// and the chart canvas. Each button runs one handler.
+
+#include <QWidget>
+#include <array>
+
+#include "ui/services.h"
+
+class QLineEdit;
+class QPushButton;
+class Canvas;
+
+class Form1 : public QWidget {
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    QLineEdit* field(int position) const { return fields_.at(static_cast<std::size_t>(position)); }
+    Canvas* canvas() const { return pic_; }
+    zarvelon::ChartExtents& chartExtents() { return chartExtents_; }
+
+private:
+    void createControls();
+    void setFocusOrder();
+    void calculate();
+    void showHelp();
+    void showAbout();
+    void plot();
+    void clearChart();
+    void setChartScale();
+
+    std::array<QLineEdit*, 9> fields_{};
+    std::array<QPushButton*, 6> buttons_{};
+    Canvas* pic_ = nullptr;
+    zarvelon::ChartExtents chartExtents_;
+};

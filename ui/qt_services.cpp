@@ -1,0 +1,162 @@
+#include "ui/qt_services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTranslator>
+#include <memory>
+
+#include "ui/canvas.h"
+#include "ui/form1.h"
+#include "ui/services.h"
+
+namespace {
+
+Form1* window = nullptr;
+
+// The progress of a long plot. The dialog appears only after SHOW_AFTER_MS,
+// and the screen is brought up to date at most every REFRESH_MS.
+constexpr qint64 SHOW_AFTER_MS = 500;
+constexpr qint64 REFRESH_MS = 50;
+constexpr int PROGRESS_STEPS = 1000;
+struct Progress {
+    QElapsedTimer clock;
+    qint64 lastRefresh = 0;
+    QString title, label;
+    std::unique_ptr<QProgressDialog> dialog;
+} progress;
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+Canvas* canvas() { return window ? window->canvas() : nullptr; }
+
+} // namespace
+
+void bindServicesTo(Form1* w) { window = w; }
+
+void unbindServicesFrom(Form1* w)
+{
+    if (window == w)
+        window = nullptr;
+}
+
+void installRussianTranslation(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+    else
+        delete translator;
+}
+
+namespace zarvelon {
+
+std::string askText(const std::string& prompt, const std::string& title)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(window, fromUtf8(title), fromUtf8(prompt), QLineEdit::Normal, QString(), &accepted);
+    return accepted ? text.toStdString() : std::string();
+}
+
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
+{
+    const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
+                                      : icon == MessageIcon::Warning ? QMessageBox::Warning
+                                                                     : QMessageBox::Question;
+    QMessageBox box(boxIcon, fromUtf8(title), fromUtf8(text), QMessageBox::Ok, window);
+    box.exec();
+}
+
+std::string fieldText(int position) { return window ? window->field(position)->text().toStdString() : std::string(); }
+
+void setFieldText(int position, const std::string& text)
+{
+    if (window)
+        window->field(position)->setText(fromUtf8(text));
+}
+
+ChartExtents chartExtents() { return window ? window->chartExtents() : ChartExtents{}; }
+
+void setChartExtents(const ChartExtents& extents)
+{
+    if (window)
+        window->chartExtents() = extents;
+}
+
+void setScale(float x1, float y1, float x2, float y2)
+{
+    if (Canvas* c = canvas())
+        c->setScale(x1, y1, x2, y2);
+}
+
+void drawLine(float x1, float y1, float x2, float y2)
+{
+    if (Canvas* c = canvas())
+        c->drawLine(x1, y1, x2, y2);
+}
+
+void plotPoint(float x, float y)
+{
+    if (Canvas* c = canvas())
+        c->plotPoint(x, y);
+}
+
+void printText(const std::string& text)
+{
+    if (Canvas* c = canvas())
+        c->printText(fromUtf8(text));
+}
+
+void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb)
+{
+    if (Canvas* c = canvas())
+        c->fillBox(x1, y1, x2, y2, rgb);
+}
+
+void fillCanvas(std::uint32_t rgb)
+{
+    if (Canvas* c = canvas())
+        c->fillAll(rgb);
+}
+
+void startProgress(const std::string& title, const std::string& label)
+{
+    progress.title = fromUtf8(title);
+    progress.label = fromUtf8(label);
+    progress.lastRefresh = 0;
+    progress.dialog.reset();
+    progress.clock.start();
+}
+
+bool reportProgress(double fraction)
+{
+    const qint64 now = progress.clock.elapsed();
+    if (now < SHOW_AFTER_MS || now - progress.lastRefresh < REFRESH_MS)
+        return !(progress.dialog && progress.dialog->wasCanceled());
+    progress.lastRefresh = now;
+    if (!progress.dialog) {
+        progress.dialog = std::make_unique<QProgressDialog>(progress.label, QStringLiteral("Отмена"), 0,
+                                                            PROGRESS_STEPS, window);
+        progress.dialog->setWindowTitle(progress.title);
+        progress.dialog->setWindowModality(Qt::WindowModal);
+        progress.dialog->setMinimumDuration(0);
+        progress.dialog->setAutoClose(false);
+        progress.dialog->setAutoReset(false);
+        progress.dialog->show();
+    }
+    if (Canvas* c = canvas())
+        c->present(); // the points so far
+    progress.dialog->setValue(std::clamp(int(fraction * PROGRESS_STEPS), 0, PROGRESS_STEPS));
+    QCoreApplication::processEvents();
+    return !progress.dialog->wasCanceled();
+}
+
+void finishProgress() { progress.dialog.reset(); }
+
+} // namespace zarvelon

@@ -1,0 +1,49 @@
+#pragma once
+// What the handlers in calc/ and chart/ take from the window: prompts,
+// messages, the field texts, the chart extents and the canvas.
+// The app links the Qt implementation (ui/qt_services.cpp); the tests link
+// a scripted one. Texts are UTF-8.
+
+#include <cstdint>
+#include <string>
+
+namespace zarvelon {
+
+enum class MessageIcon { Error, Warning, Question };
+
+// The x and y extents of the chart exactly as the user typed them; both empty
+// until the first successful Set scale.
+struct ChartExtents {
+    std::string extentX;
+    std::string extentY;
+};
+
+// Modal one-line prompt with OK and Cancel. Cancel returns empty text.
+std::string askText(const std::string& prompt, const std::string& title);
+
+// Modal message box with a single OK button.
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon);
+
+// The nine quantity fields, by position 0..8 (txt1..txt9).
+std::string fieldText(int position);
+void setFieldText(int position, const std::string& text);
+
+ChartExtents chartExtents();
+void setChartExtents(const ChartExtents& extents);
+
+// The canvas. Coordinates are in the user system set by setScale, single precision.
+void setScale(float x1, float y1, float x2, float y2);
+void drawLine(float x1, float y1, float x2, float y2);
+void plotPoint(float x, float y);
+void printText(const std::string& text);
+void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb);
+// The whole canvas in one colour, whatever the coordinate system (or none yet).
+void fillCanvas(std::uint32_t rgb);
+
+// Progress of a long drawing. Nothing shows for short work; reportProgress
+// returns false once the user has asked to stop.
+void startProgress(const std::string& title, const std::string& label);
+bool reportProgress(double fraction);
+void finishProgress();
+
+} // namespace zarvelon
