@@ -53,14 +53,14 @@ void setFieldText(int position, const std::string& text) { state().fields.at(sta
 ChartExtents chartExtents() { return state().extents; }
 void setChartExtents(const ChartExtents& extents) { state().extents = extents; }
 
-void setScale(float x1, float y1, float x2, float y2) { state().canvas.push_back({Op::SetScale, x1, y1, x2, y2}); }
-void drawLine(float x1, float y1, float x2, float y2) { state().canvas.push_back({Op::DrawLine, x1, y1, x2, y2}); }
+void setScale(float x1, float y1, float x2, float y2) { state().canvas.push_back({Op::SetScale, x1, y1, x2, y2, {}, 0}); }
+void drawLine(float x1, float y1, float x2, float y2) { state().canvas.push_back({Op::DrawLine, x1, y1, x2, y2, {}, 0}); }
 
 void plotPoint(float x, float y)
 {
     ++state().pointCount;
     if (state().recordPoints)
-        state().canvas.push_back({Op::PlotPoint, x, y});
+        state().canvas.push_back({Op::PlotPoint, x, y, 0, 0, {}, 0});
 }
 
 void printText(const std::string& text) { state().canvas.push_back({Op::PrintText, 0, 0, 0, 0, text}); }

@@ -1,0 +1,212 @@
+// The Calculate dialogue through the scripted services: every letter and
+// route, the refused answers and the formulas that cannot be evaluated.
+#include <QtTest>
+#include <cmath>
+
+#include "calc/calculation.h"
+#include "calc/numeric_rules.h"
+#include "tests/support/scripted_services.h"
+
+using Fields = std::array<std::string, 9>;
+Q_DECLARE_METATYPE(Fields)
+
+namespace {
+
+const std::string TITLE = "Выбор неизвестной переменной";
+const std::string SOUGHT = "Введите искомую переменную\n(на английском языке маленькими буквами)";
+const std::string ROUTE =
+    "Введите через какую кординату произвести подсчет.(через длину полета-х или через высоту полета-у)";
+
+//                                V     A     h        S      t    F    B     m    C
+const Fields WORKED_EXAMPLE = {"10", "30", "", "", "1", "2", "60", "1", ""};
+const Fields WITH_POSITION = {"10", "30", "0.966", "9.16", "1", "2", "60", "1", ""};
+const Fields NO_FORCE = {"10", "30", "", "", "1", "0", "0", "1", ""};
+const Fields NO_FORCE_WITH_POSITION = {"10", "30", "0.1", "8.66", "1", "0", "0", "1", ""};
+
+// Answers: "\x18" stands for Cancel.
+void runWith(const Fields& fields, const QStringList& answers)
+{
+    scripted::reset();
+    scripted::setFields(fields);
+    for (const QString& a : answers) {
+        if (a == "\x18")
+            scripted::cancel();
+        else
+            scripted::answer(a.toStdString());
+    }
+    zarvelon::runCalculation();
+}
+
+// Every field but `written` keeps its text.
+void verifyOthersUntouched(const Fields& before, int written)
+{
+    for (int i = 0; i < 9; ++i)
+        if (i != written)
+            QCOMPARE(scripted::state().fields[i], before[i]);
+}
+
+} // namespace
+
+class TestCalculation : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheSoughtField_data();
+    void writesTheSoughtField();
+    void refusedAnswersChangeNothing_data();
+    void refusedAnswersChangeNothing();
+    void cannotEvaluate_data();
+    void cannotEvaluate();
+    void tinyDivisorIsNotAFault();
+};
+
+void TestCalculation::writesTheSoughtField_data()
+{
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("s, worked example") << WORKED_EXAMPLE << QStringList{"s"} << 3 << "9.16";
+    QTest::newRow("h, worked example") << WORKED_EXAMPLE << QStringList{"h"} << 2 << "0.966";
+    QTest::newRow("t, worked example") << WORKED_EXAMPLE << QStringList{"t"} << 4 << "1.24";
+    QTest::newRow("v by x") << WITH_POSITION << QStringList{"v", "x"} << 0 << "10";
+    QTest::newRow("v by y") << WITH_POSITION << QStringList{"v", "y"} << 0 << "10";
+    QTest::newRow("a by x") << WITH_POSITION << QStringList{"a", "x"} << 1 << "30";
+    QTest::newRow("a by y") << WITH_POSITION << QStringList{"a", "y"} << 1 << "30";
+    QTest::newRow("f by x") << WITH_POSITION << QStringList{"f", "x"} << 5 << "1.999";
+    QTest::newRow("f by y") << WITH_POSITION << QStringList{"f", "y"} << 5 << "2";
+    QTest::newRow("b by x") << WITH_POSITION << QStringList{"b", "x"} << 6 << "60.02";
+    QTest::newRow("b by y") << WITH_POSITION << QStringList{"b", "y"} << 6 << "60";
+    QTest::newRow("m by x") << WITH_POSITION << QStringList{"m", "x"} << 7 << "1.001";
+    QTest::newRow("m by y") << WITH_POSITION << QStringList{"m", "y"} << 7 << "1";
+    QTest::newRow("c") << WITH_POSITION << QStringList{"c"} << 8 << "30";
+    QTest::newRow("s without force") << NO_FORCE << QStringList{"s"} << 3 << "8.66";
+    QTest::newRow("h without force") << NO_FORCE << QStringList{"h"} << 2 << "0.1";
+    QTest::newRow("t without force") << NO_FORCE << QStringList{"t"} << 4 << "1.02";
+    QTest::newRow("a by x without force") << NO_FORCE_WITH_POSITION << QStringList{"a", "x"} << 1 << "30";
+    QTest::newRow("a by y without force") << NO_FORCE_WITH_POSITION << QStringList{"a", "y"} << 1 << "30";
+    QTest::newRow("only the first letter counts") << WITH_POSITION << QStringList{"velocity", "xyz"} << 0 << "10";
+    QTest::newRow("ratio exactly 1 is 0 degrees")
+        << Fields{"10", "", "", "10", "1", "0", "0", "1", ""} << QStringList{"a", "x"} << 1 << "0";
+    QTest::newRow("ratio exactly 1 is 90 degrees")
+        << Fields{"10", "", "5.1", "", "1", "0", "0", "1", ""} << QStringList{"a", "y"} << 1 << "90";
+    QTest::newRow("ratio exactly -1 is 180 degrees")
+        << Fields{"0", "", "", "-1", "1", "2", "", "1", ""} << QStringList{"b", "x"} << 6 << "180";
+}
+
+void TestCalculation::writesTheSoughtField()
+{
+    QFETCH(Fields, fields);
+    QFETCH(QStringList, answers);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+
+    runWith(fields, answers);
+    const auto& s = scripted::state();
+    QCOMPARE(QString::fromStdString(s.fields[field]), text);
+    verifyOthersUntouched(fields, field);
+    QVERIFY(s.messages.empty());
+
+    // The route is asked exactly for the letters that take one.
+    QCOMPARE(s.prompts.size(), std::size_t(answers.size()));
+    QCOMPARE(s.prompts[0].text, SOUGHT);
+    QCOMPARE(s.prompts[0].title, TITLE);
+    if (answers.size() == 2) {
+        QCOMPARE(s.prompts[1].text, ROUTE);
+        QCOMPARE(s.prompts[1].title, TITLE);
+    }
+}
+
+void TestCalculation::refusedAnswersChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("wrongLetterMessage");
+    QTest::addColumn<int>("prompts");
+
+    QTest::newRow("upper-case letter") << QStringList{"V"} << true << 1;
+    QTest::newRow("digit") << QStringList{"1"} << true << 1;
+    QTest::newRow("Cyrillic look-alike letter") << QStringList{"а"} << true << 1;
+    QTest::newRow("leading blank") << QStringList{" v"} << true << 1;
+    QTest::newRow("empty answer ends silently") << QStringList{""} << false << 1;
+    QTest::newRow("cancel ends silently") << QStringList{"\x18"} << false << 1;
+    QTest::newRow("Cyrillic route letter") << QStringList{"v", "х"} << false << 2;
+    QTest::newRow("upper-case route letter") << QStringList{"v", "X"} << false << 2;
+    QTest::newRow("empty route answer") << QStringList{"a", ""} << false << 2;
+    QTest::newRow("route cancelled") << QStringList{"m", "\x18"} << false << 2;
+}
+
+void TestCalculation::refusedAnswersChangeNothing()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, wrongLetterMessage);
+    QFETCH(int, prompts);
+
+    runWith(WITH_POSITION, answers);
+    const auto& s = scripted::state();
+    verifyOthersUntouched(WITH_POSITION, -1);
+    QCOMPARE(int(s.prompts.size()), prompts);
+    if (!wrongLetterMessage) {
+        QVERIFY(s.messages.empty());
+        return;
+    }
+    QCOMPARE(s.messages.size(), std::size_t(1));
+    QCOMPARE(s.messages[0].title, std::string("Неправильный ввод"));
+    QCOMPARE(s.messages[0].text, std::string("Вы ввели неправильно. Прочтите справку и повторите ввод."));
+    QCOMPARE(s.messages[0].icon, zarvelon::MessageIcon::Error);
+}
+
+void TestCalculation::cannotEvaluate_data()
+{
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("reason");
+
+    const QString zero = "в формуле получается деление на ноль.";
+    const QString angle = "угла с такими значениями не существует.";
+    const QString large = "результат слишком велик.";
+    //                                                   V      A     h     S     t     F    B    m    C
+    QTest::newRow("t = 0 in v by x") << Fields{"", "30", "", "5", "0", "", "", "1", ""} << QStringList{"v", "x"} << zero;
+    QTest::newRow("empty m in s") << Fields{"10", "30", "", "", "1", "2", "60", "", ""} << QStringList{"s"} << zero;
+    QTest::newRow("V = 0 in a by y") << Fields{"", "", "1", "", "1", "", "", "1", ""} << QStringList{"a", "y"} << zero;
+    QTest::newRow("F = 0 in b by x") << Fields{"10", "30", "", "9", "1", "", "", "1", ""} << QStringList{"b", "x"} << zero;
+    QTest::newRow("S at the launch point in m by x")
+        << Fields{"10", "0", "", "10", "1", "2", "", "", ""} << QStringList{"m", "x"} << zero;
+    QTest::newRow("straight up in c") << Fields{"", "", "5", "", "1", "", "", "1", ""} << QStringList{"c"} << zero;
+    QTest::newRow("no net vertical force in t")
+        << Fields{"10", "30", "", "", "", "9.8", "90", "1", ""} << QStringList{"t"} << zero;
+    QTest::newRow("ratio 2 in a by x") << Fields{"10", "", "", "20", "1", "", "", "1", ""} << QStringList{"a", "x"} << angle;
+    QTest::newRow("ratio far below -1 in b by y") << Fields{"", "", "-30", "", "1", "1", "", "1", ""} << QStringList{"b", "y"} << angle;
+    QTest::newRow("overflow in s") << Fields{"1e308", "0", "", "", "10", "", "", "1", ""} << QStringList{"s"} << large;
+    QTest::newRow("overflow in rounding") << Fields{"1e306", "0", "", "", "1", "", "", "1", ""} << QStringList{"s"} << large;
+}
+
+void TestCalculation::cannotEvaluate()
+{
+    QFETCH(Fields, fields);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, reason);
+
+    runWith(fields, answers);
+    const auto& s = scripted::state();
+    verifyOthersUntouched(fields, -1);
+    QCOMPARE(s.messages.size(), std::size_t(1));
+    QCOMPARE(s.messages[0].title, std::string("Ошибка вычисления"));
+    QCOMPARE(QString::fromStdString(s.messages[0].text),
+             "Искомую величину нельзя вычислить: " + reason + " Проверьте введённые значения.");
+    QCOMPARE(s.messages[0].icon, zarvelon::MessageIcon::Error);
+}
+
+void TestCalculation::tinyDivisorIsNotAFault()
+{
+    // cos 90° with the approximate π is about -2e-10: V by x is huge but written.
+    const Fields fields{"", "90", "", "5", "1", "", "", "1", ""};
+    runWith(fields, {"v", "x"});
+    const auto& s = scripted::state();
+    QVERIFY(s.messages.empty());
+    const double written = zarvelon::readFieldNumber(s.fields[0]);
+    QVERIFY2(std::isfinite(written) && written < -1e9, s.fields[0].c_str());
+    QCOMPARE(zarvelon::formatNumber(written), s.fields[0]);
+}
+
+QTEST_GUILESS_MAIN(TestCalculation)
+#include "tst_calculation.moc"

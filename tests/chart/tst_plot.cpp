@@ -1,0 +1,172 @@
+// Plot and Clear through the scripted services.
+#include <QtTest>
+#include <cmath>
+
+#include "chart/plot.h"
+#include "tests/support/scripted_services.h"
+
+using scripted::Op;
+
+namespace {
+
+// V = 10 horizontally, no extra force, m = 1: x = 10τ, y = -4.9τ².
+void plotFlight(const std::string& t, const std::string& m = "1")
+{
+    scripted::reset();
+    scripted::state().extents = {"20", "200"};
+    scripted::setFields({"10", "0", "", "", t, "0", "0", m, ""});
+    zarvelon::runPlot();
+}
+
+} // namespace
+
+class TestPlot : public QObject {
+    Q_OBJECT
+private slots:
+    void loopEnd_data();
+    void loopEnd();
+    void pointsLieOnTheParabola();
+    void bottomEdgeIsAlwaysOneUnit();
+    void refused_data();
+    void refused();
+    void cancelStopsTheLoop();
+    void clearPaintsTheWholeCanvasWhite();
+    void clearBeforeAnyScale();
+};
+
+void TestPlot::loopEnd_data()
+{
+    QTest::addColumn<QString>("t");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("lastTau");
+    // After 1000 additions of 0.001 the counter is just above 1; after 1500 just below 1.5.
+    QTest::newRow("t = 1 ends at 0.999") << "1" << 1000 << 0.999;
+    QTest::newRow("t = 1.5 draws 1.5") << "1.5" << 1501 << 1.5;
+    QTest::newRow("t = 0 draws the origin") << "0" << 1 << 0.0;
+    QTest::newRow("negative t draws nothing") << "-1" << 0 << 0.0;
+}
+
+void TestPlot::loopEnd()
+{
+    QFETCH(QString, t);
+    QFETCH(int, points);
+    QFETCH(double, lastTau);
+
+    plotFlight(t.toStdString());
+    const auto drawn = scripted::calls(Op::PlotPoint);
+    QCOMPARE(int(drawn.size()), points);
+    QCOMPARE(scripted::state().progressFinishes, 1);
+    if (points == 0)
+        return;
+    QCOMPARE(drawn.front().a, 0.f);
+    QCOMPARE(drawn.front().b, 0.f);
+    QVERIFY2(std::abs(drawn.back().a - 10 * lastTau) < 1e-4, qPrintable(QString::number(drawn.back().a)));
+}
+
+void TestPlot::pointsLieOnTheParabola()
+{
+    plotFlight("1");
+    for (const auto& p : scripted::calls(Op::PlotPoint)) {
+        const double expected = -4.9 * double(p.a) * p.a / 100;
+        QVERIFY2(std::abs(p.b - expected) < 1e-5, qPrintable(QString("%1, %2").arg(p.a).arg(p.b)));
+    }
+    // Nothing but points: no lines, no labels, no clearing.
+    QCOMPARE(scripted::state().canvas.size(), scripted::calls(Op::PlotPoint).size() + 1);
+}
+
+void TestPlot::bottomEdgeIsAlwaysOneUnit()
+{
+    plotFlight("1");
+    const auto& first = scripted::state().canvas.front();
+    QCOMPARE(first.op, Op::SetScale);
+    QCOMPARE(first.a, 0.f);
+    QCOMPARE(first.b, 200.f);
+    QCOMPARE(first.c, 20.f);
+    QCOMPARE(first.d, -1.f); // not the -10 Set scale would use for 200
+}
+
+void TestPlot::refused_data()
+{
+    QTest::addColumn<QString>("extentX");
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+
+    const QString title = "Построение графика";
+    QTest::newRow("before any scale") << "" << "1" << title
+                                      << "Сначала задайте масштаб графика кнопкой «задание масштаба»."
+                                      << int(zarvelon::MessageIcon::Warning);
+    QTest::newRow("m = 0") << "20" << "0" << title << "Масса m должна быть отлична от нуля."
+                           << int(zarvelon::MessageIcon::Error);
+    QTest::newRow("m empty") << "20" << "" << title << "Масса m должна быть отлична от нуля."
+                             << int(zarvelon::MessageIcon::Error);
+}
+
+void TestPlot::refused()
+{
+    QFETCH(QString, extentX);
+    QFETCH(QString, m);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+
+    scripted::reset();
+    scripted::state().extents = {extentX.toStdString(), extentX.isEmpty() ? "" : "10"};
+    scripted::setFields({"10", "45", "", "", "1", "0", "0", m.toStdString(), ""});
+    zarvelon::runPlot();
+    const auto& s = scripted::state();
+    QVERIFY(s.canvas.empty());
+    QCOMPARE(s.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(s.messages[0].title), title);
+    QCOMPARE(QString::fromStdString(s.messages[0].text), text);
+    QCOMPARE(int(s.messages[0].icon), icon);
+}
+
+void TestPlot::cancelStopsTheLoop()
+{
+    scripted::reset();
+    scripted::state().extents = {"20", "10"};
+    scripted::state().recordPoints = false;
+    scripted::state().cancelAfterReports = 2;
+    scripted::setFields({"10", "45", "", "", "1000000", "0", "0", "1", ""});
+    zarvelon::runPlot();
+    const auto& s = scripted::state();
+    QCOMPARE(s.progressReports.size(), std::size_t(2));
+    QVERIFY(s.pointCount > 0 && s.pointCount < 1'000'000);
+    QCOMPARE(s.progressFinishes, 1);
+    // Progress is reported as the fraction of the flight done.
+    QVERIFY(s.progressReports[0] > 0 && s.progressReports[0] < s.progressReports[1] && s.progressReports[1] < 1);
+}
+
+void TestPlot::clearPaintsTheWholeCanvasWhite()
+{
+    scripted::reset();
+    scripted::state().extents = {"20", "200"};
+    zarvelon::runClear();
+    const auto& calls = scripted::state().canvas;
+    QCOMPARE(calls.size(), std::size_t(2));
+    QCOMPARE(calls[0].op, Op::SetScale);
+    QCOMPARE(calls[0].d, -1.f);
+    QCOMPARE(calls[1].op, Op::FillBox);
+    QCOMPARE(calls[1].a, 0.f);
+    QCOMPARE(calls[1].b, 200.f);
+    QCOMPARE(calls[1].c, 20.f);
+    QCOMPARE(calls[1].d, -1.f);
+    QCOMPARE(calls[1].rgb, 0xFFFFFFu);
+    QCOMPARE(scripted::state().extents.extentY, std::string("200"));
+}
+
+void TestPlot::clearBeforeAnyScale()
+{
+    scripted::reset();
+    zarvelon::runClear();
+    const auto& calls = scripted::state().canvas;
+    QCOMPARE(calls.size(), std::size_t(1)); // no coordinate system set
+    QCOMPARE(calls[0].op, Op::FillCanvas);
+    QCOMPARE(calls[0].rgb, 0xFFFFFFu);
+    QVERIFY(scripted::state().messages.empty());
+}
+
+QTEST_GUILESS_MAIN(TestPlot)
+#include "tst_plot.moc"

@@ -1,0 +1,251 @@
+// Set scale through the scripted services: the margin table, the ticks and
+// labels it draws, and the answers it refuses.
+#include <QtTest>
+
+#include "chart/scale.h"
+#include "tests/support/scripted_services.h"
+
+using scripted::Op;
+
+namespace {
+
+struct Tick {
+    float at;
+    std::string label;
+};
+
+// The ticks of one axis from the recorded calls: each is a short line across
+// the axis, the point on the axis and its label.
+std::vector<Tick> ticksOf(bool xAxis)
+{
+    std::vector<Tick> ticks;
+    const auto& calls = scripted::state().canvas;
+    for (std::size_t i = 0; i + 2 < calls.size(); ++i) {
+        const auto& line = calls[i];
+        const bool across = xAxis ? (line.a == line.c && line.b == -0.1f && line.d == 0.1f)
+                                  : (line.b == line.d && line.a == -0.1f && line.c == 0.1f);
+        if (line.op != Op::DrawLine || !across)
+            continue;
+        const auto& point = calls[i + 1];
+        const auto& text = calls[i + 2];
+        const float at = xAxis ? line.a : line.b;
+        if (point.op != Op::PlotPoint || text.op != Op::PrintText || point.a != (xAxis ? at : 0) ||
+            point.b != (xAxis ? 0 : at))
+            continue;
+        ticks.push_back({at, text.text});
+    }
+    return ticks;
+}
+
+void setScaleWith(const QStringList& answers)
+{
+    scripted::reset();
+    scripted::state().extents = {"5", "5"};
+    for (const QString& a : answers) {
+        if (a == "\x18")
+            scripted::cancel();
+        else
+            scripted::answer(a.toStdString());
+    }
+    zarvelon::runSetScale();
+}
+
+} // namespace
+
+class TestScale : public QObject {
+    Q_OBJECT
+private slots:
+    void axisMargin_data();
+    void axisMargin();
+    void asksFourQuestions();
+    void ticks_data();
+    void ticks();
+    void marginFollowsTheYExtent();
+    void refusedAnswersChangeNothing_data();
+    void refusedAnswersChangeNothing();
+    void acceptedNearTheLimits_data();
+    void acceptedNearTheLimits();
+};
+
+void TestScale::axisMargin_data()
+{
+    QTest::addColumn<double>("extentY");
+    QTest::addColumn<double>("margin");
+    QTest::newRow("negative") << -5.0 << 1.0;
+    QTest::newRow("29") << 29.0 << 1.0;
+    QTest::newRow("just below 30") << 29.999 << 1.0;
+    QTest::newRow("30") << 30.0 << 3.0;
+    QTest::newRow("99") << 99.0 << 3.0;
+    QTest::newRow("100") << 100.0 << 5.0;
+    QTest::newRow("149") << 149.0 << 5.0;
+    QTest::newRow("150") << 150.0 << 10.0;
+    QTest::newRow("349") << 349.0 << 10.0;
+    QTest::newRow("350") << 350.0 << 50.0;
+    QTest::newRow("just below 1500") << 1499.999 << 50.0;
+    QTest::newRow("1500") << 1500.0 << 100.0;
+    QTest::newRow("a million") << 1e6 << 100.0;
+}
+
+void TestScale::axisMargin()
+{
+    QFETCH(double, extentY);
+    QFETCH(double, margin);
+    QCOMPARE(zarvelon::axisMargin(extentY), margin);
+}
+
+void TestScale::asksFourQuestions()
+{
+    setScaleWith({"20", "10", "2", "1"});
+    const auto& s = scripted::state();
+    QCOMPARE(s.prompts.size(), std::size_t(4));
+    QCOMPARE(s.prompts[0].text, std::string("Введите масштаб графика по оси х \n(положительное целое число)"));
+    QCOMPARE(s.prompts[1].text, std::string("Введите масштаб графика по оси у \n(положительное целое число)"));
+    QCOMPARE(s.prompts[2].text,
+             std::string("Введите единичный отрезок для оси х\n(положительное число, возможны и не целые значения)"));
+    QCOMPARE(s.prompts[3].text,
+             std::string("Введите единичный отрезок для оси у\n(положительное число, возможны и не целые значения)"));
+    QCOMPARE(s.prompts[0].title, std::string("Задание масштаба"));
+    QCOMPARE(s.prompts[1].title, std::string("Задание масштаба"));
+    QCOMPARE(s.prompts[2].title, std::string("Задание цены деления"));
+    QCOMPARE(s.prompts[3].title, std::string("Задание цены деления"));
+    QCOMPARE(s.extents.extentX, std::string("20"));
+    QCOMPARE(s.extents.extentY, std::string("10"));
+    QVERIFY(s.messages.empty());
+
+    // The coordinate system comes first, then each axis line before its ticks.
+    const auto& first = s.canvas.at(0);
+    QCOMPARE(first.op, Op::SetScale);
+    QCOMPARE(first.a, 0.f);
+    QCOMPARE(first.b, 10.f);
+    QCOMPARE(first.c, 20.f);
+    QCOMPARE(first.d, -1.f);
+    const auto lines = scripted::calls(Op::DrawLine);
+    QCOMPARE(lines.front().c, 20.f); // x axis (0,0)-(20,0)
+    QCOMPARE(lines.front().d, 0.f);
+    const auto yAxis = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.a == 0 && l.c == 0 && l.d == 10; });
+    QVERIFY(yAxis != lines.end());
+}
+
+void TestScale::ticks_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("xAxis");
+    QTest::addColumn<QList<float>>("positions");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("10 by 2.5") << QStringList{"10", "10", "2.5", "1"} << true << QList<float>{0, 2.5, 5, 7.5, 10}
+                               << QStringList{" 0", " 2.5", " 5", " 7.5", " 10"};
+    QTest::newRow("10 by 3 has no tick at 10")
+        << QStringList{"10", "10", "3", "1"} << true << QList<float>{0, 3, 6, 9} << QStringList{" 0", " 3", " 6", " 9"};
+    QTest::newRow("comma spacing") << QStringList{"10", "10", "2,5", "1"} << true << QList<float>{0, 2.5, 5, 7.5, 10}
+                                   << QStringList{" 0", " 2.5", " 5", " 7.5", " 10"};
+    // Accumulated 0.1 ends just below 1: not past it, so drawn, and labelled 1.
+    QList<float> tenths;
+    QStringList tenthLabels;
+    for (int i = 0; i <= 10; ++i) {
+        tenths << i / 10.f;
+        tenthLabels << (i == 10 ? " 1" : i == 0 ? " 0" : QString(" 0.%1").arg(i));
+    }
+    QTest::newRow("1 by 0.1 gives eleven ticks") << QStringList{"1", "10", "0.1", "1"} << true << tenths << tenthLabels;
+    QTest::newRow("negative spacing draws no ticks")
+        << QStringList{"10", "10", "-1", "1"} << true << QList<float>{} << QStringList{};
+    QTest::newRow("y axis 4 by 1")
+        << QStringList{"10", "4", "5", "1"} << false << QList<float>{0, 1, 2, 3, 4} << QStringList{" 0", " 1", " 2", " 3", " 4"};
+    QTest::newRow("negative y extent counts down")
+        << QStringList{"10", "-0.5", "5", "-0.25"} << false << QList<float>{0, -0.25, -0.5} << QStringList{" 0", "-0.25", "-0.5"};
+}
+
+void TestScale::ticks()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, xAxis);
+    QFETCH(QList<float>, positions);
+    QFETCH(QStringList, labels);
+
+    setScaleWith(answers);
+    QVERIFY(scripted::state().messages.empty());
+    const std::vector<Tick> ticks = ticksOf(xAxis);
+    QCOMPARE(int(ticks.size()), positions.size());
+    for (int i = 0; i < positions.size(); ++i) {
+        QVERIFY2(qFuzzyCompare(1 + ticks[i].at, 1 + positions[i]), qPrintable(QString::number(ticks[i].at)));
+        QCOMPARE(QString::fromStdString(ticks[i].label), labels[i]);
+    }
+}
+
+void TestScale::marginFollowsTheYExtent()
+{
+    setScaleWith({"20", "200", "5", "50"});
+    const auto scale = scripted::calls(Op::SetScale);
+    QCOMPARE(scale.size(), std::size_t(1));
+    QCOMPARE(scale[0].d, -10.f);
+}
+
+void TestScale::refusedAnswersChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("title"); // of the message; empty: none
+
+    const QString scale = "Задание масштаба";
+    const QString spacing = "Задание цены деления";
+    QTest::newRow("cancel x extent") << QStringList{"\x18"} << "";
+    QTest::newRow("cancel y extent") << QStringList{"10", "\x18"} << "";
+    QTest::newRow("cancel x spacing") << QStringList{"10", "10", "\x18"} << "";
+    QTest::newRow("empty y spacing") << QStringList{"10", "10", "1", ""} << "";
+    QTest::newRow("x extent not a number") << QStringList{"abc", "10", "1", "1"} << scale;
+    QTest::newRow("y extent with junk") << QStringList{"10", "12abc", "1", "1"} << scale;
+    QTest::newRow("y extent blank") << QStringList{"10", " ", "1", "1"} << scale;
+    QTest::newRow("x extent 0 has no width") << QStringList{"0", "10", "1", "1"} << scale;
+    QTest::newRow("y extent -1 has no height") << QStringList{"10", "-1", "1", "1"} << scale;
+    QTest::newRow("extent beyond single precision") << QStringList{"1e39", "10", "1", "1"} << scale;
+    QTest::newRow("spacing 0") << QStringList{"10", "10", "0", "1"} << spacing;
+    QTest::newRow("spacing reads 0") << QStringList{"10", "10", "1", "abc"} << spacing;
+    QTest::newRow("10001 ticks") << QStringList{"1", "10", "0.0001", "1"} << spacing;
+    QTest::newRow("spacing lost in the extent") << QStringList{"1e16", "10", "1", "1"} << spacing;
+    QTest::newRow("y spacing far too small") << QStringList{"10", "10", "1", "1e-9"} << spacing;
+}
+
+void TestScale::refusedAnswersChangeNothing()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, title);
+
+    setScaleWith(answers);
+    const auto& s = scripted::state();
+    QVERIFY(s.canvas.empty());
+    QCOMPARE(s.extents.extentX, std::string("5"));
+    QCOMPARE(s.extents.extentY, std::string("5"));
+    if (title.isEmpty()) {
+        QVERIFY(s.messages.empty());
+        return;
+    }
+    QCOMPARE(s.messages.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(s.messages[0].title), title);
+    QCOMPARE(s.messages[0].icon, zarvelon::MessageIcon::Error);
+    const std::string expected = title == "Задание масштаба"
+        ? "Масштаб графика задан неправильно: введите положительное число."
+        : "Цена деления задана неправильно: введите положительное число, не слишком малое по сравнению с масштабом.";
+    QCOMPARE(s.messages[0].text, expected);
+}
+
+void TestScale::acceptedNearTheLimits_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<float>("bottom");
+    QTest::newRow("10000 ticks") << QStringList{"9999", "10", "1", "1"} << -1.f;
+    QTest::newRow("y extent -3 over margin 1") << QStringList{"10", "-3", "1", "-1"} << -1.f;
+    QTest::newRow("negative x extent mirrors") << QStringList{"-10", "10", "-1", "1"} << -1.f;
+}
+
+void TestScale::acceptedNearTheLimits()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(float, bottom);
+    setScaleWith(answers);
+    const auto& s = scripted::state();
+    QVERIFY(s.messages.empty());
+    QCOMPARE(s.extents.extentX, answers[0].toStdString());
+    QCOMPARE(scripted::calls(Op::SetScale).at(0).d, bottom);
+}
+
+QTEST_GUILESS_MAIN(TestScale)
+#include "tst_scale.moc"
