@@ -27,6 +27,13 @@ Canvas::Canvas(QWidget* parent) : QFrame(parent)
 void Canvas::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    fitImage();
+}
+
+// A hidden widget gets its resize event only when shown: every way in makes
+// sure the image has the canvas's size first.
+void Canvas::fitImage()
+{
     const qreal ratio = devicePixelRatioF();
     const QSize logical = contentsRect().size();
     const QSize device(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
@@ -39,6 +46,7 @@ void Canvas::resizeEvent(QResizeEvent* event)
 
 void Canvas::setScale(float x1, float y1, float x2, float y2)
 {
+    fitImage();
     originX_ = x1;
     originY_ = y1;
     factorX_ = image_.width() / (double(x2) - double(x1));
@@ -63,6 +71,14 @@ void Canvas::setDevicePixel(int x, int y)
     line[x] = FOREGROUND;
 }
 
+// One logical pixel: dotSize_ device pixels a side.
+void Canvas::setDot(int x, int y)
+{
+    for (int dy = 0; dy < dotSize_ && y + dy < image_.height(); ++dy)
+        for (int dx = 0; dx < dotSize_ && x + dx < image_.width(); ++dx)
+            setDevicePixel(x + dx, y + dy);
+}
+
 void Canvas::plotPoint(float x, float y)
 {
     currentX_ = x;
@@ -72,23 +88,19 @@ void Canvas::plotPoint(float x, float y)
         return;
     const int px = static_cast<int>(p.x());
     const int py = static_cast<int>(p.y());
-    if (dotSize_ == 1) {
-        setDevicePixel(px, py);
-    } else {
-        for (int dy = 0; dy < dotSize_ && py + dy < image_.height(); ++dy)
-            for (int dx = 0; dx < dotSize_ && px + dx < image_.width(); ++dx)
-                setDevicePixel(px + dx, py + dy);
-    }
+    if (dotSize_ == 1)
+        setDevicePixel(px, py); // the common case, kept cheap: a plot sets millions
+    else
+        setDot(px, py);
     changed_ = true;
 }
 
-void Canvas::drawLine(float x1, float y1, float x2, float y2)
+// Liang–Barsky: the part of a→b inside the image, in continuous device
+// coordinates. False when nothing of it is inside.
+bool Canvas::clip(QPointF& a, QPointF& b) const
 {
-    QPointF a = toDevice(x1, y1);
-    QPointF b = toDevice(x2, y2);
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
-        return;
-    // Liang–Barsky: keep the part of a→b inside the image, in continuous coordinates.
+        return false;
     const double w = image_.width(), h = image_.height();
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     double t0 = 0, t1 = 1;
@@ -97,7 +109,7 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
-                return;
+                return false;
             continue;
         }
         const double r = q[i] / p[i];
@@ -107,21 +119,30 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
             t1 = std::min(t1, r);
     }
     if (t0 > t1)
+        return false;
+    const QPointF from = a;
+    a = from + t0 * QPointF(dx, dy);
+    b = from + t1 * QPointF(dx, dy);
+    // A segment on the right or bottom boundary lies just outside the last pixel.
+    return !((a.x() >= w && b.x() >= w) || (a.y() >= h && b.y() >= h));
+}
+
+void Canvas::drawLine(float x1, float y1, float x2, float y2)
+{
+    QPointF a = toDevice(x1, y1);
+    QPointF b = toDevice(x2, y2);
+    if (image_.isNull() || !clip(a, b))
         return;
-    auto pixel = [&](double t, double from, double delta, int limit) {
-        return std::clamp(static_cast<int>(std::floor(from + t * delta)), 0, limit - 1);
-    };
-    int x = pixel(t0, a.x(), dx, image_.width()), y = pixel(t0, a.y(), dy, image_.height());
-    const int xEnd = pixel(t1, a.x(), dx, image_.width()), yEnd = pixel(t1, a.y(), dy, image_.height());
+    auto pixel = [](double at, int limit) { return std::clamp(static_cast<int>(std::floor(at)), 0, limit - 1); };
+    int x = pixel(a.x(), image_.width()), y = pixel(a.y(), image_.height());
+    const int xEnd = pixel(b.x(), image_.width()), yEnd = pixel(b.y(), image_.height());
 
     // Bresenham on the same pixel grid plotPoint uses, so a tick meets its point.
     const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
     const int ex = std::abs(xEnd - x), ey = -std::abs(yEnd - y);
     int err = ex + ey;
     for (;;) {
-        for (int oy = 0; oy < dotSize_ && y + oy < image_.height(); ++oy)
-            for (int ox = 0; ox < dotSize_ && x + ox < image_.width(); ++ox)
-                setDevicePixel(x + ox, y + oy);
+        setDot(x, y);
         if (x == xEnd && y == yEnd)
             break;
         const int e2 = 2 * err;
@@ -140,7 +161,7 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
 void Canvas::printText(const QString& text)
 {
     const QPointF p = toDevice(currentX_, currentY_);
-    if (!(std::abs(p.x()) < TEXT_REACH && std::abs(p.y()) < TEXT_REACH))
+    if (image_.isNull() || !(std::abs(p.x()) < TEXT_REACH && std::abs(p.y()) < TEXT_REACH))
         return;
     QPainter painter(&image_);
     QFont labelFont = font();
@@ -174,6 +195,7 @@ void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
 
 void Canvas::fillAll(QRgb colour)
 {
+    fitImage();
     image_.fill(QColor::fromRgb(colour | 0xFF000000));
     changed_ = true;
 }
@@ -197,6 +219,7 @@ std::optional<QPointF> Canvas::userPointAt(QPointF widgetPos) const
 
 void Canvas::paintEvent(QPaintEvent*)
 {
+    fitImage();
     QPainter painter(this);
     painter.drawImage(QRectF(contentsRect()), image_);
     drawFrame(&painter);

@@ -33,10 +33,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitImage();
     // Device-pixel position of a user point; not finite when the scale is unusable.
     QPointF toDevice(double x, double y) const;
     bool inside(QPointF p) const;
+    bool clip(QPointF& a, QPointF& b) const;
     void setDevicePixel(int x, int y);
+    void setDot(int x, int y);
 
     QImage image_;
     int dotSize_ = 1; // device pixels per side of a plotted point

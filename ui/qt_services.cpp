@@ -1,5 +1,6 @@
 #include "ui/qt_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
@@ -18,6 +19,10 @@
 namespace {
 
 Form1* window = nullptr;
+
+// Qt's Russian translation leaves "OK" in Latin letters.
+const QString OK_TEXT = QStringLiteral("ОК");
+const QString CANCEL_TEXT = QStringLiteral("Отмена");
 
 // The progress of a long plot. The dialog appears only after SHOW_AFTER_MS,
 // and the screen is brought up to date at most every REFRESH_MS.
@@ -58,10 +63,13 @@ namespace zarvelon {
 
 std::string askText(const std::string& prompt, const std::string& title)
 {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(window, fromUtf8(title), fromUtf8(prompt), QLineEdit::Normal, QString(), &accepted);
-    return accepted ? text.toStdString() : std::string();
+    QInputDialog dialog(window);
+    dialog.setWindowTitle(fromUtf8(title));
+    dialog.setLabelText(fromUtf8(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setOkButtonText(OK_TEXT);
+    dialog.setCancelButtonText(CANCEL_TEXT);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
 }
 
 void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
@@ -70,6 +78,7 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                      : QMessageBox::Question;
     QMessageBox box(boxIcon, fromUtf8(title), fromUtf8(text), QMessageBox::Ok, window);
+    box.button(QMessageBox::Ok)->setText(OK_TEXT);
     box.exec();
 }
 
@@ -141,7 +150,7 @@ bool reportProgress(double fraction)
         return !(progress.dialog && progress.dialog->wasCanceled());
     progress.lastRefresh = now;
     if (!progress.dialog) {
-        progress.dialog = std::make_unique<QProgressDialog>(progress.label, QStringLiteral("Отмена"), 0,
+        progress.dialog = std::make_unique<QProgressDialog>(progress.label, CANCEL_TEXT, 0,
                                                             PROGRESS_STEPS, window);
         progress.dialog->setWindowTitle(progress.title);
         progress.dialog->setWindowModality(Qt::WindowModal);

@@ -1,0 +1,90 @@
+#include "modal_answerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+constexpr int POLL_MS = 10;
+constexpr int GIVE_UP_POLLS = 500; // 5 s without the expected dialog
+
+QStringList buttonTexts(QWidget* dialog)
+{
+    QStringList texts;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible() || !dialog->isVisible())
+            texts << b->text();
+    return texts;
+}
+} // namespace
+
+ModalAnswerer::ModalAnswerer()
+{
+    timer_.setInterval(POLL_MS);
+    connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::poll);
+    timer_.start();
+}
+
+ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
+
+void ModalAnswerer::answer(const QString& text)
+{
+    steps_.push_back([this, text](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog)
+            return false;
+        seen_.push_back({"input", dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
+        dialog->setTextValue(text);
+        dialog->accept();
+        return true;
+    });
+}
+
+void ModalAnswerer::cancel()
+{
+    steps_.push_back([this](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog)
+            return false;
+        seen_.push_back({"input", dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
+        dialog->reject();
+        return true;
+    });
+}
+
+void ModalAnswerer::acknowledge()
+{
+    steps_.push_back([this](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box)
+            return false;
+        seen_.push_back({"message", box->windowTitle(), box->text(), buttonTexts(box), int(box->icon())});
+        box->accept();
+        return true;
+    });
+}
+
+void ModalAnswerer::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    // A dialog just answered can still be the active one for a moment.
+    if (modal && modal != lastHandled_ && !steps_.empty() && steps_.front()(modal)) {
+        steps_.pop_front();
+        lastHandled_ = modal;
+        idlePolls_ = 0;
+        return;
+    }
+    if (!modal || modal == lastHandled_) {
+        idlePolls_ = 0;
+        return;
+    }
+    // Something unexpected is open: give it time, then close it.
+    if (++idlePolls_ < GIVE_UP_POLLS)
+        return;
+    gaveUp_ = true;
+    seen_.push_back({"unexpected", modal->windowTitle(), {}, buttonTexts(modal)});
+    modal->close();
+    idlePolls_ = 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Answers the modal dialogs that a click opens, in order, from a timer: the
+// click's nested event loop runs while the dialog is open, and the timer fires
+// inside it. Gives up after a few seconds and closes what is open, so a
+// failing test cannot hang.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class QWidget;
+
+struct SeenDialog {
+    QString type;         // "input", "message" or "progress"
+    QString title;
+    QString text;         // label of an input dialog, text of a message box
+    QStringList buttons;  // captions of its buttons
+    int icon = -1;        // QMessageBox::Icon of a message box
+};
+
+class ModalAnswerer : public QObject {
+public:
+    ModalAnswerer();
+    ~ModalAnswerer() override;
+
+    // The next input dialog gets this text and OK.
+    void answer(const QString& text);
+    // The next input dialog is cancelled.
+    void cancel();
+    // The next message box is closed with OK.
+    void acknowledge();
+
+    const std::vector<SeenDialog>& seen() const { return seen_; }
+    // True when every expected dialog came and nothing else did.
+    bool allAnswered() const { return steps_.empty() && !gaveUp_; }
+
+private:
+    using Step = std::function<bool(QWidget*)>; // false: not the dialog expected
+    void poll();
+
+    std::deque<Step> steps_;
+    std::vector<SeenDialog> seen_;
+    QPointer<QWidget> lastHandled_;
+    QTimer timer_;
+    int idlePolls_ = 0;
+    bool gaveUp_ = false;
+};

@@ -1,0 +1,181 @@
+// The real canvas on the offscreen platform: its mapping, the pixels a plot
+// lights, clearing, and a drawing that survives being hidden.
+#include <QtTest>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+#include "modal_answerer.h"
+#include "ui/canvas.h"
+#include "ui/form1.h"
+
+namespace {
+
+constexpr QRgb BLACK = 0xFF000000;
+constexpr QRgb WHITE = 0xFFFFFFFF;
+
+int blackPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == BLACK;
+    return count;
+}
+
+// Pixel of a user point under setScale(0, top, right, bottom), as the canvas maps it.
+QPoint pixelOf(const QImage& image, double x, double y, double top, double right, double bottom)
+{
+    return {int(std::floor(x / right * image.width())), int(std::floor((y - top) / (bottom - top) * image.height()))};
+}
+
+void click(Form1& w, const char* button)
+{
+    QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+void setScaleThroughTheWindow(Form1& w, const QStringList& answers)
+{
+    ModalAnswerer answerer;
+    for (const QString& a : answers)
+        answerer.answer(a);
+    click(w, "Command6");
+    QVERIFY(answerer.allAnswered());
+}
+
+void typeFlight(Form1& w, const QStringList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        w.findChild<QLineEdit*>(QString("txt%1").arg(i + 1))->setText(values[i]);
+}
+
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
+    void originSitsOneHundredFirstAboveTheBottom();
+    void lineIsOnePixelWide();
+    void outsidePointsAreClipped_data();
+    void outsidePointsAreClipped();
+    void plotLightsTheParabola();
+    void clearLeavesEveryPixelWhite();
+    void drawingSurvivesHideAndShow();
+};
+
+void TestCanvas::originSitsOneHundredFirstAboveTheBottom()
+{
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 100, 10, -1);
+    canvas.plotPoint(0, 0);
+    const QImage& image = canvas.image();
+    QCOMPARE(blackPixels(image), 1);
+    const int row = int(std::floor(100.0 / 101 * image.height()));
+    QCOMPARE(image.pixel(0, row), BLACK);
+    // The pixel's top edge lies 1/101 of the height above the bottom edge, to a pixel.
+    QVERIFY(std::abs((image.height() - row) - image.height() / 101.0) < 1);
+}
+
+void TestCanvas::lineIsOnePixelWide()
+{
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 10, 10, -1);
+    canvas.drawLine(0, 0, 10, 0);
+    const QImage& image = canvas.image();
+    const int row = pixelOf(image, 0, 0, 10, 10, -1).y();
+    for (int x = 0; x < image.width(); ++x)
+        QCOMPARE(image.pixel(x, row), BLACK);
+    QCOMPARE(blackPixels(image), image.width());
+}
+
+void TestCanvas::outsidePointsAreClipped_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("right edge") << 10.f << 5.f;
+    QTest::newRow("below") << 5.f << -1.5f;
+    QTest::newRow("left") << -0.001f << 5.f;
+    QTest::newRow("huge") << 3e38f << 3e38f;
+    QTest::newRow("infinite") << inf << -inf;
+    QTest::newRow("not a number") << std::nanf("") << 1.f;
+}
+
+void TestCanvas::outsidePointsAreClipped()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 10, 10, -1);
+    canvas.plotPoint(x, y);
+    canvas.drawLine(x, y, x, y);
+    canvas.printText("label");
+    QCOMPARE(blackPixels(canvas.image()), 0);
+}
+
+void TestCanvas::plotLightsTheParabola()
+{
+    Form1 w;
+    w.show();
+    setScaleThroughTheWindow(w, {"10", "1", "1", "1"});
+    const QImage axes = w.canvas()->image();
+    typeFlight(w, {"10", "0", "", "", "1", "0", "0", "1", ""});
+    click(w, "Command4");
+
+    const QImage& image = w.canvas()->image();
+    int lit = 0;
+    double tau = 0;
+    for (int i = 0; i < 1000; ++i, tau += 0.001) {
+        const double x = 10 * tau, y = -4.9 * x * x / 100;
+        if (y <= -1)
+            break; // below the bottom edge: clipped
+        const QPoint p = pixelOf(image, float(x), float(y), 1, 10, -1);
+        QVERIFY2(image.pixel(p) == BLACK, qPrintable(QString("τ = %1 at %2,%3").arg(tau).arg(p.x()).arg(p.y())));
+        ++lit;
+    }
+    QVERIFY(lit > 400);
+    // Above the path, where nothing was drawn before, stays white.
+    const QPoint above = pixelOf(image, 5, 0.5, 1, 10, -1);
+    QCOMPARE(image.pixel(above), WHITE);
+    QVERIFY(blackPixels(image) > blackPixels(axes));
+}
+
+void TestCanvas::clearLeavesEveryPixelWhite()
+{
+    Form1 w;
+    w.show();
+    setScaleThroughTheWindow(w, {"20", "10", "2", "1"});
+    typeFlight(w, {"10", "45", "", "", "1.4", "0", "0", "1", ""});
+    click(w, "Command4");
+    QVERIFY(blackPixels(w.canvas()->image()) > 0);
+    click(w, "Command5");
+    QCOMPARE(blackPixels(w.canvas()->image()), 0);
+    QCOMPARE(w.chartExtents().extentX, std::string("20")); // the scale is kept
+}
+
+void TestCanvas::drawingSurvivesHideAndShow()
+{
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setScaleThroughTheWindow(w, {"20", "10", "2", "1"});
+    typeFlight(w, {"10", "45", "", "", "1.4", "0", "0", "1", ""});
+    click(w, "Command4");
+    const QImage drawn = w.canvas()->image();
+
+    w.hide();
+    QCoreApplication::processEvents();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // What the screen shows inside the frame is the drawing, pixel for pixel.
+    const QImage shown = w.canvas()->grab(w.canvas()->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), drawn.size());
+    QCOMPARE(shown, drawn);
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"

@@ -1,0 +1,271 @@
+// The real window on the offscreen platform: its controls, focus order and
+// the Calculate, Help and About buttons with Qt's own dialogs.
+#include <QtTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "modal_answerer.h"
+#include "ui/canvas.h"
+#include "ui/form1.h"
+#include "ui/qt_services.h"
+
+namespace {
+
+const QStringList FIELD_ORDER = {"txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7", "txt8", "txt9"};
+
+template <typename T = QWidget>
+T* child(Form1& w, const QString& name)
+{
+    T* found = w.findChild<T*>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+void typeInto(Form1& w, const QStringList& texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        child<QLineEdit>(w, FIELD_ORDER[i])->setText(texts[i]);
+}
+
+QStringList fieldTexts(Form1& w)
+{
+    QStringList texts;
+    for (const QString& name : FIELD_ORDER)
+        texts << child<QLineEdit>(w, name)->text();
+    return texts;
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void window();
+    void controls_data();
+    void controls();
+    void focusOrder();
+    void calculateWritesTheSoughtField();
+    void cancelledPromptChangesNothing();
+    void wrongLetterShowsTheError();
+    void helpAndAbout_data();
+    void helpAndAbout();
+};
+
+void TestForm1::initTestCase() { installRussianTranslation(*QCoreApplication::instance()); }
+
+void TestForm1::cleanup()
+{
+    // Every test leaves no window or dialog behind.
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+}
+
+void TestForm1::window()
+{
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QString("Зарвелон"));
+    QCOMPARE(w.size(), QSize(742, 667));
+    QCOMPARE(w.minimumSize(), w.maximumSize()); // fixed: nothing follows the window size
+    QCOMPARE(QApplication::focusWidget(), child(w, "txt1"));
+    QCOMPARE(fieldTexts(w), QStringList(9, QString()));
+    QVERIFY(w.chartExtents().extentX.empty() && w.chartExtents().extentY.empty());
+}
+
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QColor>("colour"); // what a user sees inside it
+
+    const QColor cyan(0x80, 0xFF, 0xFF), red(0xFF, 0x80, 0x80), white(Qt::white);
+    const struct {
+        const char *name, *text;
+        QRect geometry;
+        QColor colour;
+    } rows[] = {
+        {"Label1", "V", {24, 24, 17, 17}, cyan},         {"txt1", "", {48, 16, 105, 33}, white},
+        {"Label10", "м/с", {160, 24, 41, 17}, cyan},     {"Label2", "A", {24, 64, 17, 17}, cyan},
+        {"txt2", "", {48, 64, 105, 33}, white},          {"Label11", "градус", {152, 72, 57, 17}, cyan},
+        {"Label3", "h", {24, 120, 17, 17}, cyan},        {"txt3", "", {48, 112, 105, 33}, white},
+        {"Label12", "м", {160, 120, 41, 17}, cyan},      {"Label4", "S", {272, 24, 17, 17}, cyan},
+        {"txt4", "", {296, 16, 105, 33}, white},         {"Label13", "м", {408, 24, 41, 17}, cyan},
+        {"Label5", "t", {272, 72, 17, 17}, cyan},        {"txt5", "", {296, 64, 105, 33}, white},
+        {"Label14", "с", {408, 72, 41, 17}, cyan},       {"Label6", "F", {272, 120, 17, 17}, cyan},
+        {"txt6", "", {296, 112, 105, 33}, white},        {"Label15", "Н", {408, 120, 41, 17}, cyan},
+        {"Label7", "B", {504, 24, 17, 17}, cyan},        {"txt7", "", {528, 16, 105, 33}, white},
+        {"Label16", "градус", {632, 24, 57, 17}, cyan},  {"Label8", "m", {504, 72, 17, 17}, cyan},
+        {"txt8", "", {528, 64, 105, 33}, white},         {"Label17", "кг", {640, 72, 41, 17}, cyan},
+        {"Label9", "C", {504, 120, 17, 17}, cyan},       {"txt9", "", {528, 112, 105, 33}, white},
+        {"Label18", "градус", {632, 120, 57, 17}, cyan}, {"Command1", "вычисление", {24, 152, 193, 33}, cyan},
+        {"Command2", "помощь", {288, 152, 177, 33}, red}, {"Command3", "о программе", {528, 152, 169, 33}, cyan},
+        {"pic", "", {16, 200, 705, 401}, white},          {"Command6", "задание масштаба", {32, 616, 161, 41}, cyan},
+        {"Command4", "построение графика", {248, 616, 209, 41}, cyan},
+        {"Command5", "очистить график", {512, 616, 177, 41}, cyan},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << r.name << QString::fromUtf8(r.text) << r.geometry << r.colour;
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    QFETCH(QColor, colour);
+
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget* control = child(w, name);
+    QCOMPARE(control->geometry(), geometry);
+
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QCOMPARE(label->font().pointSizeF(), 9.75);
+        QVERIFY(label->font().bold());
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->font().pointSizeF(), 12.0);
+        QVERIFY(button->font().bold());
+    } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->alignment(), Qt::AlignCenter);
+        QCOMPARE(field->font().pointSizeF(), 12.0);
+        QVERIFY(field->font().bold());
+    }
+    // The colour as drawn, near the top-left corner, clear of borders and text.
+    const QImage look = control->grab().toImage();
+    const QPoint probe = qobject_cast<QLabel*>(control) ? QPoint(1, 1) : QPoint(4, 4);
+    QCOMPARE(look.pixelColor(probe), colour);
+}
+
+void TestForm1::focusOrder()
+{
+    Form1 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    const QStringList expected =
+        FIELD_ORDER + QStringList{"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "pic", "txt1"};
+    QCOMPARE(visited, expected);
+}
+
+void TestForm1::calculateWritesTheSoughtField()
+{
+    Form1 w;
+    w.show();
+    const QStringList typed{"10", "30", "", "", "1", "2", "60", "1", ""};
+    typeInto(w, typed);
+
+    ModalAnswerer answerer;
+    answerer.answer("s");
+    QTest::mouseClick(child(w, "Command1"), Qt::LeftButton);
+    QVERIFY(answerer.allAnswered());
+
+    QStringList expected = typed;
+    expected[3] = "9.16";
+    QCOMPARE(fieldTexts(w), expected);
+
+    const SeenDialog& prompt = answerer.seen().at(0);
+    QCOMPARE(prompt.title, QString("Выбор неизвестной переменной"));
+    QCOMPARE(prompt.text, QString("Введите искомую переменную\n(на английском языке маленькими буквами)"));
+    QVERIFY2(prompt.buttons.contains("ОК") && prompt.buttons.contains("Отмена"), qPrintable(prompt.buttons.join('|')));
+}
+
+void TestForm1::cancelledPromptChangesNothing()
+{
+    Form1 w;
+    w.show();
+    const QStringList typed{"10", "30", "0.966", "9.16", "1", "2", "60", "1", ""};
+    typeInto(w, typed);
+
+    ModalAnswerer answerer;
+    answerer.answer("v");
+    answerer.cancel(); // the route question
+    QTest::mouseClick(child(w, "Command1"), Qt::LeftButton);
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().size(), std::size_t(2));
+    QCOMPARE(fieldTexts(w), typed);
+}
+
+void TestForm1::wrongLetterShowsTheError()
+{
+    Form1 w;
+    w.show();
+    ModalAnswerer answerer;
+    answerer.answer("q");
+    answerer.acknowledge();
+    QTest::mouseClick(child(w, "Command1"), Qt::LeftButton);
+    QVERIFY(answerer.allAnswered());
+    const SeenDialog& error = answerer.seen().at(1);
+    QCOMPARE(error.title, QString("Неправильный ввод"));
+    QCOMPARE(error.icon, int(QMessageBox::Critical));
+    QCOMPARE(error.buttons, QStringList{"ОК"});
+}
+
+void TestForm1::helpAndAbout_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("help") << "Command2" << "Помощь" << int(QMessageBox::Warning);
+    QTest::newRow("about") << "Command3" << "О программе" << int(QMessageBox::Question);
+}
+
+void TestForm1::helpAndAbout()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+
+    Form1 w;
+    w.show();
+    const QStringList typed{"1", "2", "3", "", "", "", "", "", "x"};
+    typeInto(w, typed);
+    w.chartExtents() = {"20", "10"};
+    const QImage canvasBefore = w.canvas()->image();
+
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    QTest::mouseClick(child(w, button), Qt::LeftButton);
+    QVERIFY(answerer.allAnswered());
+
+    const SeenDialog& box = answerer.seen().at(0);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, QStringList{"ОК"});
+    if (button == "Command2") {
+        QCOMPARE(box.text, QString("Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'."));
+    } else {
+        const QStringList lines = box.text.split('\n');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], QString(" Эта программа предназначена для нахождения любой переменной в баллистическом "
+                                   "движении (с учетом внешних сил) через известные и графического представления "
+                                   "данного движения."));
+        QCOMPARE(lines[1], QString(" "));
+        QCOMPARE(lines[3], QString(" "));
+        QCOMPARE(lines[5], QString(" "));
+        for (int credit : {2, 4, 6})
+            QVERIFY(lines[credit].trimmed().size() > 3);
+    }
+    // Nothing else changes.
+    QCOMPARE(fieldTexts(w), typed);
+    QCOMPARE(w.chartExtents().extentX, std::string("20"));
+    QCOMPARE(w.canvas()->image(), canvasBefore);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
