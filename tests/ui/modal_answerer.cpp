@@ -29,27 +29,23 @@ ModalAnswerer::ModalAnswerer()
 
 ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
 
-void ModalAnswerer::answer(const QString& text)
+void ModalAnswerer::answer(const QString& text) { inputStep(text); }
+
+void ModalAnswerer::cancel() { inputStep(std::nullopt); }
+
+void ModalAnswerer::inputStep(std::optional<QString> text)
 {
     steps_.push_back([this, text](QWidget* w) {
         auto* dialog = qobject_cast<QInputDialog*>(w);
         if (!dialog)
             return false;
         seen_.push_back({"input", dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
-        dialog->setTextValue(text);
+        if (!text) {
+            dialog->reject();
+            return true;
+        }
+        dialog->setTextValue(*text);
         dialog->accept();
-        return true;
-    });
-}
-
-void ModalAnswerer::cancel()
-{
-    steps_.push_back([this](QWidget* w) {
-        auto* dialog = qobject_cast<QInputDialog*>(w);
-        if (!dialog)
-            return false;
-        seen_.push_back({"input", dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
-        dialog->reject();
         return true;
     });
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -39,6 +40,7 @@ public:
 
 private:
     using Step = std::function<bool(QWidget*)>; // false: not the dialog expected
+    void inputStep(std::optional<QString> text);  // nullopt: Cancel
     void poll();
 
     std::deque<Step> steps_;
