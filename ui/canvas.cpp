@@ -1,8 +1,16 @@
 #include "ui/canvas.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
+
+#include "calc/numeric_rules.h"
 
 namespace {
 constexpr QRgb FOREGROUND = 0xFF000000;
@@ -12,6 +20,23 @@ constexpr int LABEL_PIXEL_SIZE = 11;
 // Text far outside the image is skipped before it reaches the painter's
 // integer arithmetic.
 constexpr double TEXT_REACH = 1e5;
+// Finer than a micro-unit is noise in single-precision chart coordinates.
+constexpr int MAX_TIP_DECIMALS = 6;
+
+// Enough decimals that neighbouring pixels, one step apart, read differently.
+// A step of 0.1 that single precision made 0.0999999 still gets one decimal.
+double tipRounding(double step)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return 1;
+    const int decimals = std::clamp(int(std::ceil(-std::log10(step) - 1e-4)), 0, MAX_TIP_DECIMALS);
+    return std::pow(10.0, decimals);
+}
+
+QString tipNumber(double value, double step)
+{
+    return QString::fromStdString(zarvelon::formatNumber(zarvelon::roundResult(value, tipRounding(step))));
+}
 } // namespace
 
 Canvas::Canvas(QWidget* parent) : QFrame(parent)
@@ -22,7 +47,19 @@ Canvas::Canvas(QWidget* parent) : QFrame(parent)
     pal.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60)); // the frame
     setPalette(pal);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves keep an open coordinate tooltip up to date.
+    setMouseTracking(true);
+
+    // Only while the canvas has the focus: in a field Ctrl+C copies its text.
+    auto* copy = new QAction(QStringLiteral("Копировать график"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &Canvas::copyToClipboard);
+    addAction(copy);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
+
+void Canvas::copyToClipboard() const { QGuiApplication::clipboard()->setImage(image_); }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
@@ -215,6 +252,45 @@ std::optional<QPointF> Canvas::userPointAt(QPointF widgetPos) const
     const qreal ratio = image_.width() / qreal(std::max(1, contentsRect().width()));
     const QPointF device = (widgetPos - contentsRect().topLeft()) * ratio;
     return QPointF(originX_ + device.x() / factorX_, originY_ + device.y() / factorY_);
+}
+
+QString Canvas::coordinatesAt(QPoint widgetPos) const
+{
+    if (!contentsRect().contains(widgetPos))
+        return {};
+    const std::optional<QPointF> here = userPointAt(widgetPos);
+    const std::optional<QPointF> next = userPointAt(widgetPos + QPoint(1, 1));
+    if (!here || !next || !std::isfinite(here->x()) || !std::isfinite(here->y()))
+        return {};
+    const double stepX = std::abs(next->x() - here->x());
+    const double stepY = std::abs(next->y() - here->y());
+    return QStringLiteral("x = %1; y = %2").arg(tipNumber(here->x(), stepX), tipNumber(here->y(), stepY));
+}
+
+void Canvas::showCoordinates(QPoint widgetPos, QPoint globalPos)
+{
+    const QString text = coordinatesAt(widgetPos);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, text, this);
+}
+
+bool Canvas::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showCoordinates(help->pos(), help->globalPos());
+        return true;
+    }
+    return QFrame::event(event);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (QToolTip::isVisible())
+        showCoordinates(event->position().toPoint(), event->globalPosition().toPoint());
+    QFrame::mouseMoveEvent(event);
 }
 
 void Canvas::paintEvent(QPaintEvent*)

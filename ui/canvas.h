@@ -2,6 +2,8 @@
 // The chart canvas: a user coordinate system over a backing image that holds
 // everything drawn, so the drawing survives being covered. Drawing marks the
 // image changed; present() asks for one screen repaint.
+// Ctrl+C and the context menu copy the drawing; once a scale is set, the
+// tooltip reads off the user coordinates under the pointer.
 
 #include <QFrame>
 #include <QImage>
@@ -27,8 +29,14 @@ public:
     bool hasScale() const { return scaled_; }
     // User coordinates of a point given in widget coordinates, once a scale is set.
     std::optional<QPointF> userPointAt(QPointF widgetPos) const;
+    // "x = 3.25; y = 1.5" for a widget position, to the precision one pixel
+    // resolves; empty before a scale is set or off the drawing.
+    QString coordinatesAt(QPoint widgetPos) const;
+    void copyToClipboard() const;
 
 protected:
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -40,6 +48,7 @@ private:
     bool clip(QPointF& a, QPointF& b) const;
     void setDevicePixel(int x, int y);
     void setDot(int x, int y);
+    void showCoordinates(QPoint widgetPos, QPoint globalPos);
 
     QImage image_;
     int dotSize_ = 1; // device pixels per side of a plotted point

@@ -47,24 +47,46 @@ struct LabelSpec {
     QRect geometry;
 };
 
-// Captions and units of the nine fields, in field order: caption, field, unit.
+// Captions and units of the nine fields, in field order: caption, field, unit,
+// and what a screen reader says of the field.
 struct FieldSpec {
     LabelSpec caption;
     const char* fieldName;
     QRect field;
     LabelSpec unit;
+    const char* accessibleName;
+    const char* accessibleDescription;
 };
 
 const FieldSpec FIELDS[] = {
-    {{"Label1", "V", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", "м/с", {160, 24, 41, 17}}},
-    {{"Label2", "A", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", "градус", {152, 72, 57, 17}}},
-    {{"Label3", "h", {24, 120, 17, 17}}, "txt3", {48, 112, 105, 33}, {"Label12", "м", {160, 120, 41, 17}}},
-    {{"Label4", "S", {272, 24, 17, 17}}, "txt4", {296, 16, 105, 33}, {"Label13", "м", {408, 24, 41, 17}}},
-    {{"Label5", "t", {272, 72, 17, 17}}, "txt5", {296, 64, 105, 33}, {"Label14", "с", {408, 72, 41, 17}}},
-    {{"Label6", "F", {272, 120, 17, 17}}, "txt6", {296, 112, 105, 33}, {"Label15", "Н", {408, 120, 41, 17}}},
-    {{"Label7", "B", {504, 24, 17, 17}}, "txt7", {528, 16, 105, 33}, {"Label16", "градус", {632, 24, 57, 17}}},
-    {{"Label8", "m", {504, 72, 17, 17}}, "txt8", {528, 64, 105, 33}, {"Label17", "кг", {640, 72, 41, 17}}},
-    {{"Label9", "C", {504, 120, 17, 17}}, "txt9", {528, 112, 105, 33}, {"Label18", "градус", {632, 120, 57, 17}}},
+    {{"Label1", "V", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", "м/с", {160, 24, 41, 17}},
+     "V, скорость бросания, м/с", "Начальная скорость тела. Чтобы найти её, нажмите «вычисление» и введите букву v."},
+    {{"Label2", "A", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", "градус", {152, 72, 57, 17}},
+     "A, угол бросания, градус",
+     "Угол начальной скорости над горизонтом. Чтобы найти его, нажмите «вычисление» и введите букву a."},
+    {{"Label3", "h", {24, 120, 17, 17}}, "txt3", {48, 112, 105, 33}, {"Label12", "м", {160, 120, 41, 17}},
+     "h, высота в момент t, м",
+     "Высота тела над точкой бросания в момент t. Чтобы найти её, нажмите «вычисление» и введите букву h."},
+    {{"Label4", "S", {272, 24, 17, 17}}, "txt4", {296, 16, 105, 33}, {"Label13", "м", {408, 24, 41, 17}},
+     "S, дальность в момент t, м",
+     "Расстояние по горизонтали от точки бросания в момент t. Чтобы найти его, нажмите «вычисление» и введите "
+     "букву s."},
+    {{"Label5", "t", {272, 72, 17, 17}}, "txt5", {296, 64, 105, 33}, {"Label14", "с", {408, 72, 41, 17}},
+     "t, время полёта, с",
+     "Время от броска; до него строится график. Чтобы найти его, нажмите «вычисление» и введите букву t."},
+    {{"Label6", "F", {272, 120, 17, 17}}, "txt6", {296, 112, 105, 33}, {"Label15", "Н", {408, 120, 41, 17}},
+     "F, внешняя сила, Н",
+     "Величина постоянной силы, действующей на тело кроме тяжести. Чтобы найти её, нажмите «вычисление» и "
+     "введите букву f."},
+    {{"Label7", "B", {504, 24, 17, 17}}, "txt7", {528, 16, 105, 33}, {"Label16", "градус", {632, 24, 57, 17}},
+     "B, угол внешней силы, градус",
+     "Направление внешней силы над горизонтом. Чтобы найти его, нажмите «вычисление» и введите букву b."},
+    {{"Label8", "m", {504, 72, 17, 17}}, "txt8", {528, 64, 105, 33}, {"Label17", "кг", {640, 72, 41, 17}},
+     "m, масса тела, кг", "Масса тела. Чтобы найти её, нажмите «вычисление» и введите букву m."},
+    {{"Label9", "C", {504, 120, 17, 17}}, "txt9", {528, 112, 105, 33}, {"Label18", "градус", {632, 120, 57, 17}},
+     "C, угол бросания по положению, градус",
+     "Угол бросания, найденный по положению тела (S, h) в момент t. Чтобы найти его, нажмите «вычисление» и "
+     "введите букву c."},
 };
 
 struct ButtonSpec {
@@ -72,17 +94,28 @@ struct ButtonSpec {
     const char* text;
     QRect geometry;
     QColor colour;
+    // The name holds the caption, so a user can call the button by what it shows.
+    const char* accessibleName;
+    const char* accessibleDescription;
 };
 
 // Command1..Command6, in name order.
 const ButtonSpec BUTTONS[] = {
-    {"Command1", "вычисление", {24, 152, 193, 33}, CYAN},
-    {"Command2", "помощь", {288, 152, 177, 33}, RED},
-    {"Command3", "о программе", {528, 152, 169, 33}, CYAN},
-    {"Command4", "построение графика", {248, 616, 209, 41}, CYAN},
-    {"Command5", "очистить график", {512, 616, 177, 41}, CYAN},
-    {"Command6", "задание масштаба", {32, 616, 161, 41}, CYAN},
+    {"Command1", "вычисление", {24, 152, 193, 33}, CYAN, "Вычисление",
+     "Спрашивает букву искомой величины и записывает её значение в поле. Enter в любом поле делает то же."},
+    {"Command2", "помощь", {288, 152, 177, 33}, RED, "Помощь", "Подсказывает, где найти руководство."},
+    {"Command3", "о программе", {528, 152, 169, 33}, CYAN, "О программе", "Показывает сведения о программе."},
+    {"Command4", "построение графика", {248, 616, 209, 41}, CYAN, "Построение графика",
+     "Рисует траекторию тела по значениям полей в заданном масштабе."},
+    {"Command5", "очистить график", {512, 616, 177, 41}, CYAN, "Очистить график", "Стирает весь график."},
+    {"Command6", "задание масштаба", {32, 616, 161, 41}, CYAN, "Задание масштаба",
+     "Спрашивает масштаб и цену деления осей и рисует оси с подписями."},
 };
+
+const char* const CANVAS_NAME = "График траектории";
+const char* const CANVAS_DESCRIPTION =
+    "Оси и траектория тела. Подсказка у указателя показывает координаты точки под ним; Ctrl+C и контекстное меню "
+    "копируют график в буфер обмена.";
 
 const QRect CANVAS_GEOMETRY(16, 200, 705, 401);
 
@@ -143,6 +176,8 @@ void Form1::createControls()
         edit->setGeometry(spec.field);
         edit->setAlignment(Qt::AlignCenter);
         edit->setFont(windowFont(12));
+        edit->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        edit->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
         fields_[i] = edit;
         createLabel(this, spec.unit);
     }
@@ -154,12 +189,16 @@ void Form1::createControls()
         button->setFont(windowFont(12));
         button->setStyleSheet(buttonStyle(spec.colour));
         button->setAutoDefault(false);
+        button->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        button->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
         buttons_[i] = button;
     }
     pic_ = new Canvas(this);
     pic_->setObjectName("pic");
     pic_->setGeometry(CANVAS_GEOMETRY);
     pic_->setFocusPolicy(Qt::StrongFocus);
+    pic_->setAccessibleName(QString::fromUtf8(CANVAS_NAME));
+    pic_->setAccessibleDescription(QString::fromUtf8(CANVAS_DESCRIPTION));
 
     connect(buttons_[0], &QPushButton::clicked, this, &Form1::calculate);
     connect(buttons_[1], &QPushButton::clicked, this, &Form1::showHelp);
@@ -167,6 +206,9 @@ void Form1::createControls()
     connect(buttons_[3], &QPushButton::clicked, this, &Form1::plot);
     connect(buttons_[4], &QPushButton::clicked, this, &Form1::clearChart);
     connect(buttons_[5], &QPushButton::clicked, this, &Form1::setChartScale);
+    // Enter in a field is a click on Calculate, so typing need not leave the keyboard.
+    for (QLineEdit* edit : fields_)
+        connect(edit, &QLineEdit::returnPressed, buttons_[0], &QPushButton::click);
 }
 
 void Form1::setFocusOrder()

@@ -1,0 +1,428 @@
+// What the window offers beyond its buttons, on the offscreen platform: Enter
+// in a field, Enter and Escape in a prompt, copying the chart, the coordinate
+// tooltip, and the names a screen reader reads out.
+#include <QtTest>
+#include <QAccessible>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolTip>
+#include <algorithm>
+#include <functional>
+
+#include "ui/canvas.h"
+#include "ui/form1.h"
+
+namespace {
+
+const QString SOUGHT_TITLE = QStringLiteral("Выбор неизвестной переменной");
+const QString COPY_TEXT = QStringLiteral("Копировать график");
+
+// Handles the next modal dialog or popup menu from a timer while the click
+// that opened it waits in its nested event loop. After a few seconds without
+// the expected widget it closes whatever is open, so a failure cannot hang.
+class NextModal {
+public:
+    using Handler = std::function<bool(QWidget*)>; // false: not the widget expected
+
+    explicit NextModal(Handler handler) : handler_(std::move(handler))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    bool handled() const { return handled_; }
+
+private:
+    void poll()
+    {
+        QWidget* open = QApplication::activePopupWidget();
+        if (!open)
+            open = QApplication::activeModalWidget();
+        if (!open)
+            return;
+        if (!handled_ && handler_(open)) {
+            handled_ = true;
+            return;
+        }
+        if (++strayPolls_ > 500)
+            open->close();
+    }
+
+    Handler handler_;
+    QTimer timer_;
+    bool handled_ = false;
+    int strayPolls_ = 0;
+};
+
+// Answers the sought-quantity prompt with the letter s, as a user would type it.
+NextModal::Handler answerSoughtWith(const QString& letter)
+{
+    return [letter](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog || dialog->windowTitle() != SOUGHT_TITLE)
+            return false;
+        dialog->setTextValue(letter);
+        dialog->accept();
+        return true;
+    };
+}
+
+void typeWorkedExample(Form1& w)
+{
+    // V, A, h, S, t, F, B, m, C
+    const QStringList values{"10", "30", "", "", "1", "2", "60", "1", ""};
+    for (int i = 0; i < values.size(); ++i)
+        w.field(i)->setText(values[i]);
+}
+
+void showActive(Form1& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// The tooltip label is shared and fades out on a timer; removing it makes
+// each case start with no tooltip at all.
+void removeToolTip()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel"))
+            delete w;
+}
+
+// What a screen reader asks the widget for.
+QAccessibleInterface* accessible(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
+
+bool hasCyrillic(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { removeToolTip(); }
+    void cleanup() { removeToolTip(); }
+
+    void enterInAFieldRunsCalculate_data();
+    void enterInAFieldRunsCalculate();
+    void promptTakesEnterAndEscape_data();
+    void promptTakesEnterAndEscape();
+
+    void copyingTheChart_data();
+    void copyingTheChart();
+
+    void tooltipReadsCoordinates_data();
+    void tooltipReadsCoordinates();
+    void noTooltipWithoutCoordinates_data();
+    void noTooltipWithoutCoordinates();
+    void tooltipFollowsThePointer();
+
+    void fieldNamesSayCaptionMeaningAndUnit_data();
+    void fieldNamesSayCaptionMeaningAndUnit();
+    void buttonNamesHoldTheirCaption_data();
+    void buttonNamesHoldTheirCaption();
+    void everyControlHasADistinctNameAndADescription();
+};
+
+void TestDesktop::enterInAFieldRunsCalculate_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("key");
+    const char* const names[] = {"V", "A", "h", "S", "t", "F", "B", "m", "C"};
+    for (int i = 0; i < 9; ++i)
+        QTest::addRow("Return in txt%d (%s)", i + 1, names[i]) << i << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in txt5 (t)") << 4 << int(Qt::Key_Enter);
+}
+
+void TestDesktop::enterInAFieldRunsCalculate()
+{
+    QFETCH(int, field);
+    QFETCH(int, key);
+    Form1 w;
+    showActive(w);
+    typeWorkedExample(w);
+    QSignalSpy clicks(w.findChild<QPushButton*>("Command1"), &QPushButton::clicked);
+    w.field(field)->setFocus();
+
+    NextModal prompt(answerSoughtWith("s"));
+    QTest::keyClick(w.field(field), Qt::Key(key));
+
+    QVERIFY(prompt.handled());
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(w.field(3)->text(), QStringLiteral("9.16"));
+}
+
+void TestDesktop::promptTakesEnterAndEscape_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("fieldS");
+    QTest::newRow("Return takes the typed letter as OK") << int(Qt::Key_Return) << "9.16";
+    QTest::newRow("keypad Enter takes the typed letter as OK") << int(Qt::Key_Enter) << "9.16";
+    QTest::newRow("Escape cancels, nothing is written") << int(Qt::Key_Escape) << "";
+}
+
+void TestDesktop::promptTakesEnterAndEscape()
+{
+    QFETCH(int, key);
+    QFETCH(QString, fieldS);
+    Form1 w;
+    showActive(w);
+    typeWorkedExample(w);
+
+    // Real keys into the prompt's own line, as the user types them.
+    NextModal prompt([key](QWidget* open) {
+        auto* dialog = qobject_cast<QInputDialog*>(open);
+        if (!dialog || dialog->windowTitle() != SOUGHT_TITLE)
+            return false;
+        auto* line = dialog->findChild<QLineEdit*>();
+        if (!line)
+            return false;
+        QTest::keyClicks(line, "s");
+        QTest::keyClick(line, Qt::Key(key));
+        return true;
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+    QVERIFY(prompt.handled());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(w.field(3)->text(), fieldS);
+}
+
+void TestDesktop::copyingTheChart_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("clipboardText"); // empty: the chart's image is there
+    QTest::newRow("Ctrl+C with the focus on the canvas copies the chart") << "ctrl+c on canvas" << "";
+    QTest::newRow("the context menu item copies the chart") << "context menu" << "";
+    QTest::newRow("Ctrl+C in a field copies the field's text, not the chart") << "ctrl+c in field" << "10";
+    QTest::newRow("Ctrl+C on a button leaves the clipboard alone") << "ctrl+c on button" << "before";
+}
+
+void TestDesktop::copyingTheChart()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, clipboardText);
+    Form1 w;
+    showActive(w);
+    Canvas* canvas = w.canvas();
+    canvas->setScale(0, 10, 20, -1);
+    canvas->drawLine(0, 0, 20, 0);
+    for (float x = 0; x < 10; x += 0.01f)
+        canvas->plotPoint(x, x * (10 - x) / 3);
+    w.field(0)->setText("10");
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+
+    auto pressCopy = [](QWidget* target) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+    };
+    if (how == "ctrl+c on canvas") {
+        pressCopy(canvas);
+    } else if (how == "ctrl+c in field") {
+        w.field(0)->selectAll();
+        pressCopy(w.field(0));
+    } else if (how == "ctrl+c on button") {
+        pressCopy(w.findChild<QPushButton*>("Command4"));
+    } else {
+        QStringList offered;
+        NextModal menu([&offered](QWidget* open) {
+            auto* popup = qobject_cast<QMenu*>(open);
+            if (!popup)
+                return false;
+            for (QAction* a : popup->actions())
+                offered << a->text();
+            for (QAction* a : popup->actions())
+                if (a->text() == COPY_TEXT) {
+                    popup->setActiveAction(a);
+                    QTest::keyClick(popup, Qt::Key_Return);
+                    return true;
+                }
+            popup->close();
+            return true;
+        });
+        const QPoint at = canvas->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &event);
+        QVERIFY(menu.handled());
+        QVERIFY2(offered.contains(COPY_TEXT), qPrintable(offered.join(", ")));
+    }
+
+    const QImage copied = clipboard->image();
+    if (clipboardText.isEmpty()) {
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), canvas->image().convertToFormat(QImage::Format_RGB32));
+    } else {
+        QVERIFY(copied.isNull());
+        QCOMPARE(clipboard->text(), clipboardText);
+    }
+}
+
+// A bare canvas with 400 × 200 pixels inside its one-pixel frame, so user
+// coordinates fall on round numbers; (dx, dy) is a pixel of the drawing.
+void TestDesktop::tooltipReadsCoordinates_data()
+{
+    QTest::addColumn<QRectF>("scale"); // x1, y1 at top-left; x2, y2 at bottom-right
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("a pixel is 1/20: two decimals")
+        << QRectF(QPointF(0, 10), QPointF(20, 0)) << QPoint(65, 170) << "x = 3.25; y = 1.5";
+    QTest::newRow("below the x axis the value is negative and rounded")
+        << QRectF(QPointF(0, 10), QPointF(20, -2.5)) << QPoint(65, 190) << "x = 3.25; y = -1.88";
+    QTest::newRow("a pixel is 5 units: whole numbers")
+        << QRectF(QPointF(0, 1000), QPointF(2000, 0)) << QPoint(65, 170) << "x = 325; y = 150";
+    QTest::newRow("a pixel is 1/2000: four decimals")
+        << QRectF(QPointF(0, 0.1), QPointF(0.2, 0)) << QPoint(65, 170) << "x = 0.0325; y = 0.015";
+    QTest::newRow("the top-left pixel is the scale's corner")
+        << QRectF(QPointF(0, 10), QPointF(20, -2.5)) << QPoint(0, 0) << "x = 0; y = 10";
+    QTest::newRow("a value that rounds to zero reads 0")
+        << QRectF(QPointF(0, 9.99), QPointF(20, -10.01)) << QPoint(0, 100) << "x = 0; y = 0";
+}
+
+void TestDesktop::tooltipReadsCoordinates()
+{
+    QFETCH(QRectF, scale);
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, tip);
+    Canvas canvas;
+    canvas.resize(402, 202);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.setScale(scale.left(), scale.top(), scale.right(), scale.bottom());
+
+    const QPoint at = pixel + QPoint(1, 1);
+    QHelpEvent event(QEvent::ToolTip, at, canvas.mapToGlobal(at));
+    QApplication::sendEvent(&canvas, &event);
+
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+}
+
+void TestDesktop::noTooltipWithoutCoordinates_data()
+{
+    QTest::addColumn<bool>("scaled");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("before a scale is set") << false << QPoint(100, 100);
+    QTest::newRow("on the frame, outside the drawing") << true << QPoint(0, 0);
+}
+
+void TestDesktop::noTooltipWithoutCoordinates()
+{
+    QFETCH(bool, scaled);
+    QFETCH(QPoint, at);
+    Form1 w;
+    showActive(w);
+    if (scaled)
+        w.canvas()->setScale(0, 10, 20, -1);
+
+    QHelpEvent event(QEvent::ToolTip, at, w.canvas()->mapToGlobal(at));
+    QApplication::sendEvent(w.canvas(), &event);
+
+    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(QToolTip::text().isEmpty());
+}
+
+void TestDesktop::tooltipFollowsThePointer()
+{
+    Canvas canvas;
+    canvas.resize(402, 202);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    canvas.setScale(0, 10, 20, 0);
+
+    const QPoint first(1 + 20, 1 + 180);
+    QHelpEvent event(QEvent::ToolTip, first, canvas.mapToGlobal(first));
+    QApplication::sendEvent(&canvas, &event);
+    QCOMPARE(QToolTip::text(), QStringLiteral("x = 1; y = 1"));
+
+    QTest::mouseMove(&canvas, QPoint(1 + 65, 1 + 170));
+    QCOMPARE(QToolTip::text(), QStringLiteral("x = 3.25; y = 1.5"));
+}
+
+void TestDesktop::fieldNamesSayCaptionMeaningAndUnit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("unit");
+    for (int i = 0; i < 9; ++i)
+        QTest::addRow("txt%d", i + 1) << QString("txt%1").arg(i + 1) << QString("Label%1").arg(i + 1)
+                                      << QString("Label%1").arg(i + 10);
+}
+
+// A screen reader user hears what a sighted user sees beside the field (its
+// letter and unit), with the quantity's meaning between them.
+void TestDesktop::fieldNamesSayCaptionMeaningAndUnit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    QFETCH(QString, unit);
+    Form1 w;
+    QAccessibleInterface* iface = accessible(w.findChild<QLineEdit*>(field));
+    QVERIFY(iface);
+    const QString name = iface->text(QAccessible::Name);
+    const QString captionText = w.findChild<QLabel*>(caption)->text();
+    const QString unitText = w.findChild<QLabel*>(unit)->text();
+
+    QVERIFY2(name.startsWith(captionText + ", "), qPrintable(name));
+    QVERIFY2(name.endsWith(", " + unitText), qPrintable(name));
+    const QString meaning = name.mid(captionText.size() + 2).chopped(unitText.size() + 2);
+    QVERIFY2(hasCyrillic(meaning), qPrintable(name));
+    QVERIFY(hasCyrillic(iface->text(QAccessible::Description)));
+    if (field == "txt1")
+        QCOMPARE(name, QStringLiteral("V, скорость бросания, м/с"));
+}
+
+void TestDesktop::buttonNamesHoldTheirCaption_data()
+{
+    QTest::addColumn<QString>("button");
+    for (int i = 1; i <= 6; ++i)
+        QTest::addRow("Command%d", i) << QString("Command%1").arg(i);
+}
+
+// Voice control users say what they see: the name holds the visible caption.
+void TestDesktop::buttonNamesHoldTheirCaption()
+{
+    QFETCH(QString, button);
+    Form1 w;
+    auto* b = w.findChild<QPushButton*>(button);
+    QAccessibleInterface* iface = accessible(b);
+    QVERIFY(iface);
+    QVERIFY2(iface->text(QAccessible::Name).contains(b->text(), Qt::CaseInsensitive),
+             qPrintable(iface->text(QAccessible::Name)));
+    QVERIFY(hasCyrillic(iface->text(QAccessible::Description)));
+}
+
+void TestDesktop::everyControlHasADistinctNameAndADescription()
+{
+    Form1 w;
+    QList<QWidget*> controls;
+    for (QLineEdit* e : w.findChildren<QLineEdit*>())
+        controls << e;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        controls << b;
+    controls << w.canvas();
+    QCOMPARE(controls.size(), 9 + 6 + 1);
+
+    QSet<QString> names;
+    for (QWidget* c : controls) {
+        QAccessibleInterface* iface = accessible(c);
+        QVERIFY(iface);
+        const QString name = iface->text(QAccessible::Name);
+        QVERIFY2(hasCyrillic(name), qPrintable(c->objectName()));
+        QVERIFY2(hasCyrillic(iface->text(QAccessible::Description)), qPrintable(c->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
