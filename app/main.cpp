@@ -7,7 +7,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zarvelon");
-    QGuiApplication::setDesktopFileName("zarvelon");
+    // The id of the installed menu entry: the desktop takes the window's icon from it.
+    QGuiApplication::setDesktopFileName("io.github.zarvelon.zarvelon");
     installRussianTranslation(app);
 
     Form1 window;

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Installs a finished build into a scratch prefix and packs it as a .deb, then
+# checks that both lay out what the menu entry points to, that the package's
+# Depends name Qt Widgets, and that the desktop entry and the AppStream
+# metainfo pass their validators. Everything happens in one scratch folder,
+# removed on exit.
+# Usage: check-install.sh BUILD_DIR
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+app_id=io.github.zarvelon.zarvelon
+
+for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run scripts/install-deps test" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zarvelon-install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# check_layout ROOT PREFIX WHAT: the files installed under ROOT for PREFIX (the
+# prefix the paths are written for, "/usr" in a .deb); WHAT names the tree.
+check_layout() {
+  local root=$1 prefix=$2 what=$3
+  local usr=$root$prefix
+  local desktop=$usr/share/applications/$app_id.desktop
+  local metainfo=$usr/share/metainfo/$app_id.metainfo.xml
+
+  [ -f "$desktop" ] || { fail "$what: no share/applications/$app_id.desktop"; return; }
+  [ -f "$metainfo" ] || fail "$what: no share/metainfo/$app_id.metainfo.xml"
+
+  # Exec: a bare name is looked up in PATH, which holds PREFIX/bin.
+  local exec
+  exec=$(sed -n 's/^Exec=//p' "$desktop" | head -n1)
+  exec=${exec%% *}
+  local exe
+  case $exec in
+    /*) exe=$root$exec ;;
+    *) exe=$usr/bin/$exec ;;
+  esac
+  if [ -n "$exec" ] && [ -x "$exe" ] && [ -f "$exe" ]; then pass "$what: Exec=$exec is ${exe#"$root"}"
+  else fail "$what: Exec=$exec does not resolve to an executable (${exe#"$root"})"; fi
+
+  local icon
+  icon=$(sed -n 's/^Icon=//p' "$desktop" | head -n1)
+  local svg=$usr/share/icons/hicolor/scalable/apps/$icon.svg
+  if [ -n "$icon" ] && [ -s "$svg" ]; then pass "$what: Icon=$icon is ${svg#"$root"}"
+  else fail "$what: Icon=$icon has no ${svg#"$root"}"; fi
+
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" 2>/dev/null \
+    && pass "$what: the metainfo launches $app_id.desktop" \
+    || fail "$what: the metainfo does not name $app_id.desktop as its launchable"
+
+  local guide=$usr/share/doc/zarvelon/Инструкция.txt
+  if [ -s "$guide" ]; then pass "$what: the guide is ${guide#"$root"}"
+  else fail "$what: no ${guide#"$root"}"; fi
+
+  desktop-file-validate "$desktop" && pass "$what: desktop-file-validate" || fail "$what: desktop-file-validate"
+  if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" && pass "$what: appstreamcli validate" \
+      || fail "$what: appstreamcli validate"
+  fi
+}
+
+# 1. cmake --install into a scratch prefix.
+cmake --install "$build" --prefix "$scratch/prefix/usr" >"$scratch/install.log" 2>&1 \
+  || { cat "$scratch/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
+check_layout "$scratch/prefix" /usr "cmake --install"
+
+# 2. The .deb, built into a scratch folder and unpacked into a scratch root.
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 \
+  || { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
+debs=("$scratch"/pkg/*.deb)
+[ -f "${debs[0]}" ] || { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack made no .deb" >&2; exit 1; }
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+grep -Eq '(^|[ ,])libqt6widgets6([ ,(]|$)' <<<"$depends" && pass "Depends names libqt6widgets6" \
+  || fail "Depends does not name libqt6widgets6"
+dpkg-deb -x "$deb" "$scratch/root"
+check_layout "$scratch/root" /usr ".deb"
+
+if ((failures)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
