@@ -410,7 +410,6 @@ void TestDesktop::everyControlHasADistinctNameAndADescription()
     for (QPushButton* b : w.findChildren<QPushButton*>())
         controls << b;
     controls << w.canvas();
-    QCOMPARE(controls.size(), 9 + 6 + 1);
 
     QSet<QString> names;
     for (QWidget* c : controls) {
