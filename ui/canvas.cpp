@@ -16,6 +16,7 @@ namespace {
 constexpr QRgb FOREGROUND = 0xFF000000;
 constexpr QRgb BACKGROUND = 0xFFFFFFFF;
 constexpr int FRAME_WIDTH = 1;
+const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
 constexpr int LABEL_PIXEL_SIZE = 11;
 // Text far outside the image is skipped before it reaches the painter's
 // integer arithmetic.
@@ -43,9 +44,6 @@ Canvas::Canvas(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(FRAME_WIDTH);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, QColor(0x60, 0x60, 0x60)); // the frame
-    setPalette(pal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves keep an open coordinate tooltip up to date.
     setMouseTracking(true);
@@ -298,5 +296,7 @@ void Canvas::paintEvent(QPaintEvent*)
     fitImage();
     QPainter painter(this);
     painter.drawImage(QRectF(contentsRect()), image_);
-    drawFrame(&painter);
+    // The frame shows the keyboard focus, so a user knows Ctrl+C copies the chart.
+    painter.setPen(hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -62,6 +62,7 @@ private slots:
     void plotLightsTheParabola();
     void clearLeavesEveryPixelWhite();
     void drawingSurvivesHideAndShow();
+    void frameShowsTheFocus();
 };
 
 void TestCanvas::originSitsOneHundredFirstAboveTheBottom()
@@ -175,6 +176,20 @@ void TestCanvas::drawingSurvivesHideAndShow()
     const QImage shown = w.canvas()->grab(w.canvas()->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), drawn.size());
     QCOMPARE(shown, drawn);
+}
+
+void TestCanvas::frameShowsTheFocus()
+{
+    Form1 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Canvas* pic = w.canvas();
+    const QColor unfocused = pic->grab().toImage().pixelColor(0, 0);
+    pic->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(pic->hasFocus());
+    QCOMPARE(pic->grab().toImage().pixelColor(0, 0), pic->palette().color(QPalette::Highlight));
+    QVERIFY(unfocused != pic->palette().color(QPalette::Highlight));
 }
 
 QTEST_MAIN(TestCanvas)
