@@ -137,10 +137,24 @@ bool Canvas::clip(QPointF& a, QPointF& b) const
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
         return false;
     const double w = image_.width(), h = image_.height();
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    // An end 1e30 away would swallow the image, and the other end with it, in
+    // rounding. A level or upright line is brought in exactly; any other is
+    // measured from the end nearer the image.
+    if (a.y() == b.y()) {
+        a.setX(std::clamp(a.x(), -1.0, w + 1));
+        b.setX(std::clamp(b.x(), -1.0, w + 1));
+    }
+    if (a.x() == b.x()) {
+        a.setY(std::clamp(a.y(), -1.0, h + 1));
+        b.setY(std::clamp(b.y(), -1.0, h + 1));
+    }
+    const auto farness = [&](QPointF p) { return std::max(std::abs(p.x() - w / 2), std::abs(p.y() - h / 2)); };
+    const bool fromB = farness(a) > farness(b);
+    const QPointF from = fromB ? b : a, to = fromB ? a : b;
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
     double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x(), w - a.x(), a.y(), h - a.y()};
+    const double q[4] = {from.x(), w - from.x(), from.y(), h - from.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -155,9 +169,11 @@ bool Canvas::clip(QPointF& a, QPointF& b) const
     }
     if (t0 > t1)
         return false;
-    const QPointF from = a;
-    a = from + t0 * QPointF(dx, dy);
-    b = from + t1 * QPointF(dx, dy);
+    // An end inside the image stays exactly where it was.
+    const QPointF first = t0 > 0 ? from + t0 * QPointF(dx, dy) : from;
+    const QPointF last = t1 < 1 ? from + t1 * QPointF(dx, dy) : to;
+    a = fromB ? last : first;
+    b = fromB ? first : last;
     // A segment on the right or bottom boundary lies just outside the last pixel.
     return !((a.x() >= w && b.x() >= w) || (a.y() >= h && b.y() >= h));
 }
@@ -168,7 +184,9 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
     QPointF b = toDevice(x2, y2);
     if (image_.isNull() || !clip(a, b))
         return;
-    auto pixel = [](double at, int limit) { return std::clamp(static_cast<int>(std::floor(at)), 0, limit - 1); };
+    // Clamped before the conversion: with both ends far off, rounding can
+    // leave a clipped end well beyond the range of int.
+    auto pixel = [](double at, int limit) { return static_cast<int>(std::clamp(std::floor(at), 0.0, limit - 1.0)); };
     int x = pixel(a.x(), image_.width()), y = pixel(a.y(), image_.height());
     const int xEnd = pixel(b.x(), image_.width()), yEnd = pixel(b.y(), image_.height());
 
