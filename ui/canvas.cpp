@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "calc/numeric_rules.h"
 
@@ -32,6 +33,36 @@ double tipRounding(double step)
         return 1;
     const int decimals = std::clamp(int(std::ceil(-std::log10(step) - 1e-4)), 0, MAX_TIP_DECIMALS);
     return std::pow(10.0, decimals);
+}
+
+// The floats around v, which lies on device pixel `pixel` of an axis, that lie
+// on that pixel too: (double(u) - origin) * factor truncates to it. The mapping
+// is monotonic, so once both ends are checked every float between them is on
+// the pixel as well. Each end starts where the pixel's edge maps back to and
+// steps towards v; v alone is always a right answer, only a less useful one.
+struct FloatSpan {
+    float low, high;
+};
+FloatSpan floatsOnPixel(float v, double origin, double factor, int pixel)
+{
+    const auto onPixel = [&](float u) {
+        const double d = (double(u) - origin) * factor;
+        return d >= pixel && d < pixel + 1.0;
+    };
+    const auto end = [&](double edge) {
+        constexpr int STEPS = 4;
+        if (!(std::abs(edge) <= std::numeric_limits<float>::max()))
+            return v;
+        float u = float(edge);
+        if (edge < v ? u > v : u < v) // rounded past v
+            return v;
+        for (int i = 0; i < STEPS && !onPixel(u); ++i)
+            u = std::nextafter(u, v);
+        return onPixel(u) ? u : v;
+    };
+    const double edgeA = origin + pixel / factor;
+    const double edgeB = origin + (pixel + 1.0) / factor;
+    return {end(std::min(edgeA, edgeB)), end(std::max(edgeA, edgeB))};
 }
 
 QString tipNumber(double value, double step)
@@ -74,6 +105,7 @@ void Canvas::fitImage()
     const QSize device(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
     if (image_.size() == device)
         return;
+    forgetLitCell();
     image_ = QImage(device, QImage::Format_RGB32);
     image_.fill(BACKGROUND);
     dotSize_ = std::max(1, int(std::lround(ratio)));
@@ -81,6 +113,7 @@ void Canvas::fitImage()
 
 void Canvas::setScale(float x1, float y1, float x2, float y2)
 {
+    forgetLitCell();
     fitImage();
     originX_ = x1;
     originY_ = y1;
@@ -114,20 +147,34 @@ void Canvas::setDot(int x, int y)
             setDevicePixel(x + dx, y + dy);
 }
 
-void Canvas::plotPoint(float x, float y)
+void Canvas::plotNewPoint(float x, float y)
 {
-    currentX_ = x;
-    currentY_ = y;
     const QPointF p = toDevice(x, y);
     if (!inside(p))
         return;
     const int px = static_cast<int>(p.x());
     const int py = static_cast<int>(p.y());
     if (dotSize_ == 1)
-        setDevicePixel(px, py); // the common case, kept cheap: a plot sets millions
+        setDevicePixel(px, py);
     else
         setDot(px, py);
     changed_ = true;
+    // A third point in a row on a pixel: more are likely to follow, worth the
+    // search. Sparser plots, a point or two to a pixel, never pay for it.
+    litRepeats_ = litPixel_ == QPoint(px, py) ? litRepeats_ + 1 : 0;
+    if (litRepeats_ == 2) {
+        const FloatSpan xs = floatsOnPixel(x, originX_, factorX_, px);
+        const FloatSpan ys = floatsOnPixel(y, originY_, factorY_, py);
+        lit_ = {xs.low, xs.high, ys.low, ys.high};
+    }
+    litPixel_ = {px, py};
+}
+
+void Canvas::forgetLitCell()
+{
+    lit_ = NO_CELL;
+    litPixel_ = {-1, -1};
+    litRepeats_ = 0;
 }
 
 // Liang–Barsky: the part of a→b inside the image, in continuous device
@@ -180,6 +227,7 @@ bool Canvas::clip(QPointF& a, QPointF& b) const
 
 void Canvas::drawLine(float x1, float y1, float x2, float y2)
 {
+    forgetLitCell();
     QPointF a = toDevice(x1, y1);
     QPointF b = toDevice(x2, y2);
     if (image_.isNull() || !clip(a, b))
@@ -213,6 +261,7 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
 
 void Canvas::printText(const QString& text)
 {
+    forgetLitCell();
     const QPointF p = toDevice(currentX_, currentY_);
     if (image_.isNull() || !(std::abs(p.x()) < TEXT_REACH && std::abs(p.y()) < TEXT_REACH))
         return;
@@ -227,6 +276,7 @@ void Canvas::printText(const QString& text)
 
 void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
 {
+    forgetLitCell();
     const QPointF a = toDevice(x1, y1);
     const QPointF b = toDevice(x2, y2);
     auto span = [](double from, double to, int limit) {
@@ -248,6 +298,7 @@ void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
 
 void Canvas::fillAll(QRgb colour)
 {
+    forgetLitCell();
     fitImage();
     image_.fill(QColor::fromRgb(colour | 0xFF000000));
     changed_ = true;
@@ -255,6 +306,7 @@ void Canvas::fillAll(QRgb colour)
 
 void Canvas::present()
 {
+    forgetLitCell();
     if (!changed_)
         return;
     changed_ = false;

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <optional>
 
@@ -16,7 +17,16 @@ public:
 
     void setScale(float x1, float y1, float x2, float y2);
     void drawLine(float x1, float y1, float x2, float y2);
-    void plotPoint(float x, float y);
+    // A point on the pixel the last one lit changes nothing but the current
+    // position. A dense plot, thousands of points to a pixel, is mostly that,
+    // so it is told apart here, inline, without mapping the point.
+    void plotPoint(float x, float y)
+    {
+        currentX_ = x;
+        currentY_ = y;
+        if (!(x >= lit_.xLow && x <= lit_.xHigh && y >= lit_.yLow && y <= lit_.yHigh))
+            plotNewPoint(x, y);
+    }
     void printText(const QString& text);
     void fillBox(float x1, float y1, float x2, float y2, QRgb colour);
     void fillAll(QRgb colour);
@@ -46,6 +56,8 @@ private:
     QPointF toDevice(double x, double y) const;
     bool inside(QPointF p) const;
     bool clip(QPointF& a, QPointF& b) const;
+    void plotNewPoint(float x, float y);
+    void forgetLitCell();
     void setDevicePixel(int x, int y);
     void setDot(int x, int y);
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
@@ -57,4 +69,15 @@ private:
     // device = (user - origin) * factor
     double originX_ = 0, originY_ = 0, factorX_ = 1, factorY_ = 1;
     float currentX_ = 0, currentY_ = 0;
+    // The user coordinates that map onto the pixel plotPoint lit last, known
+    // once a few points have landed there. Empty (low above high) until then, and
+    // after anything but plotPoint, which may change the mapping, the pixel or
+    // changed_.
+    struct Cell {
+        float xLow, xHigh, yLow, yHigh;
+    };
+    static constexpr Cell NO_CELL = {1, 0, 1, 0};
+    Cell lit_ = NO_CELL;
+    QPoint litPixel_{-1, -1};
+    int litRepeats_ = 0; // points on litPixel_ since the first
 };

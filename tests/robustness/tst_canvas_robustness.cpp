@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "ui/canvas.h"
 
@@ -80,6 +81,8 @@ private slots:
     void wildBoxes();
     void unusableScales_data();
     void unusableScales();
+    void densePlotLightsWhatSinglePointsLight_data();
+    void densePlotLightsWhatSinglePointsLight();
 };
 
 void TestCanvasRobustness::wildPointsDrawNothing_data()
@@ -276,6 +279,51 @@ void TestCanvasRobustness::unusableScales()
         const QString tip = c.coordinatesAt(at);
         QVERIFY2(tip.isEmpty() || tip.startsWith(QStringLiteral("x = ")), qPrintable(tip));
     }
+}
+
+void TestCanvasRobustness::densePlotLightsWhatSinglePointsLight_data()
+{
+    QTest::addColumn<QList<float>>("scale");
+    QTest::addColumn<float>("step"); // of the walk, in user units
+    QTest::newRow("the chart, points a fiftieth of a pixel apart") << QList<float>{0, 10, 10, -1} << 0.0003f;
+    QTest::newRow("axes flipped") << QList<float>{10, -1, 0, 10} << 0.0003f;
+    QTest::newRow("far from the origin") << QList<float>{1e4f, 1e4f + 10, 1e4f + 10, 1e4f} << 0.003f;
+    QTest::newRow("huge extents") << QList<float>{0, 1e30f, 1e30f, -1e28f} << 3e25f;
+    QTest::newRow("tiny extents") << QList<float>{0, 1e-30f, 1e-30f, 0} << 3e-35f;
+    QTest::newRow("a float step is most of a pixel") << QList<float>{1000, 1000.05f, 1000.05f, 1000} << 1e-4f;
+}
+
+// The canvas skips mapping a point that lands on the pixel the previous ones
+// lit. Plotting a long, dense random walk in one go must light exactly the
+// pixels that plotting it one point at a time lights (present() in between
+// makes every point count as the first), and leave the same current position.
+void TestCanvasRobustness::densePlotLightsWhatSinglePointsLight()
+{
+    QFETCH(QList<float>, scale);
+    QFETCH(float, step);
+    Chart dense(scale[0], scale[1], scale[2], scale[3]);
+    Chart single(scale[0], scale[1], scale[2], scale[3]);
+
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<float> turn(-1, 1);
+    const float midX = (scale[0] + scale[2]) / 2, midY = (scale[1] + scale[3]) / 2;
+    float x = midX, y = midY;
+    for (int i = 0; i < 200'000; ++i) {
+        x += step * (0.3f + turn(random)); // drifting right, as a flight does
+        y += step * turn(random);
+        if (i % 50'000 == 0) { // now and then a jump, off the image and back
+            x = i % 100'000 ? scale[2] + (scale[2] - scale[0]) : midX;
+            y = midY;
+        }
+        dense.canvas.plotPoint(x, y);
+        single.canvas.plotPoint(x, y);
+        single.canvas.present();
+    }
+    dense.canvas.printText(QStringLiteral("end"));
+    single.canvas.printText(QStringLiteral("end"));
+    const QImage image = dense.image();
+    QVERIFY(blackPixels(image).size() > 100);
+    QCOMPARE(image, single.image());
 }
 
 QTEST_MAIN(TestCanvasRobustness)
