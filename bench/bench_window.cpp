@@ -1,0 +1,201 @@
+// Plot throughput through the real canvas, and the window's start-up, each
+// beside its floor: the same τ arithmetic with no drawing, and a bare widget
+// of the window's size with no children.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bench/best_of.h"
+#include "calc/motion.h"
+#include "calc/numeric_rules.h"
+#include "chart/plot.h"
+#include "ui/canvas.h"
+#include "ui/form1.h"
+
+namespace {
+
+// V = 1 at 45°, and a force of 9.8 N straight up on 1 kg cancels gravity:
+// the path is the chart's diagonal, so every point lands on the canvas and is
+// drawn, none is clipped away early.
+zarvelon::MotionInputs flight(double t)
+{
+    zarvelon::MotionInputs in;
+    in.V = 1;
+    in.A = 45;
+    in.t = t;
+    in.F = 9.8;
+    in.B = 90;
+    in.m = 1;
+    return in;
+}
+std::array<double, 9> fieldValues(const zarvelon::MotionInputs& in)
+{
+    return {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
+}
+// Extents a quarter beyond the path's end at t.
+std::string extentFor(double t) { return zarvelon::formatNumber(std::ceil(t * 0.75)); }
+
+// The points runPlot draws for a flight of t seconds: its counter is
+// accumulated, so this is not exactly 1000·t + 1.
+std::int64_t pointsOf(double t)
+{
+    std::int64_t n = 0;
+    for (double tau = 0; tau <= t; tau += zarvelon::TIME_STEP)
+        ++n;
+    return n;
+}
+
+// Counts the paint events a widget receives, or with Inside::Too anything
+// in the window it is.
+class PaintWatch : public QObject {
+public:
+    enum class Inside { No, Too };
+    PaintWatch(QWidget* widget, Inside inside) : widget_(widget), inside_(inside) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    int paints() const { return paints_; }
+
+    // Processes events until another paint has been delivered. A paint pass
+    // runs to its end inside processEvents, so every child is painted too.
+    bool waitForPaint()
+    {
+        const int before = paints_;
+        QElapsedTimer clock;
+        clock.start();
+        while (paints_ == before) {
+            if (clock.elapsed() > 5000)
+                return false;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == widget_ || (inside_ == Inside::Too && static_cast<QWidget*>(watched)->window() == widget_)))
+            ++paints_;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    Inside inside_;
+    int paints_ = 0;
+};
+
+// The Plot button of a shown window, through runPlot, the Qt services and the
+// canvas, then the one screen repaint that follows it.
+void plot(benchmark::State& state, double t)
+{
+    Form1 window;
+    const auto values = fieldValues(flight(t));
+    for (int i = 0; i < 9; ++i)
+        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
+    window.chartExtents() = {extentFor(t), extentFor(t)};
+    auto* button = window.findChild<QPushButton*>("Command4");
+    auto* canvas = window.canvas();
+    // Only the canvas: a field's blinking cursor repaints on its own.
+    PaintWatch watch(canvas, PaintWatch::Inside::No);
+    window.show();
+    if (!watch.waitForPaint()) {
+        state.SkipWithError("the window was never painted");
+        return;
+    }
+    const int firstPaint = watch.paints();
+    for (auto _ : state) {
+        button->click();
+        if (!watch.waitForPaint()) {
+            state.SkipWithError("the plot was never shown");
+            return;
+        }
+    }
+    benchmark::DoNotOptimize(canvas->image().constBits());
+    state.SetItemsProcessed(pointsOf(t) * state.iterations());
+    state.counters["points"] = double(pointsOf(t));
+    // Screen repaints of the canvas per plot: one.
+    state.counters["repaints"] = double(watch.paints() - firstPaint) / double(state.iterations());
+}
+
+// runPlot's loop with the drawing taken out: accumulate τ, evaluate the
+// flight, hand both coordinates on in single precision.
+void bareLoop(benchmark::State& state, double t)
+{
+    const zarvelon::Flight path = zarvelon::Flight::of(flight(t));
+    std::int64_t points = 0;
+    for (auto _ : state) {
+        std::uint64_t drawn = 0;
+        for (double tau = 0; tau <= t;) {
+            const zarvelon::Point p = path.at(tau);
+            float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+            const double next = tau + zarvelon::TIME_STEP;
+            if (next == tau)
+                break;
+            tau = next;
+            ++drawn;
+        }
+        points += std::int64_t(drawn);
+    }
+    state.SetItemsProcessed(points);
+    state.counters["points"] = double(pointsOf(t));
+}
+
+template <class Window>
+void start(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<Window>();
+        if constexpr (std::is_same_v<Window, QWidget>)
+            window->setFixedSize(742, 667); // Form1's client size
+        PaintWatch watch(window.get(), PaintWatch::Inside::Too);
+        window->show();
+        const bool painted = watch.waitForPaint();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!painted) {
+            state.SkipWithError("the window was never painted");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The figures are for the offscreen platform, whatever display there is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+
+    const auto add = [](const std::string& name, auto&&... run) {
+        benchmark::RegisterBenchmark(name.c_str(), run...)
+            ->UseRealTime()
+            ->ComputeStatistics("min", bestOf)
+            ->Unit(benchmark::kMillisecond);
+    };
+    for (double t : {1, 100, 10'000}) {
+        const std::string at = "/t=" + zarvelon::formatNumber(t);
+        add("plot" + at, plot, t);
+        add("bare loop" + at, bareLoop, t);
+    }
+    add("window start/Form1", start<Form1>);
+    add("window start/bare QWidget", start<QWidget>);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
