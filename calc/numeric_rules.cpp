@@ -177,6 +177,13 @@ std::string formatNumber(double value)
 {
     if (value == 0)
         return "0"; // also for -0
+    // Rounded to 15 digits, the largest doubles (from 1.797693134862315e308)
+    // would be written as 1.79769313486232e+308, beyond the range of a double,
+    // and read back as infinity. They are written as the largest 15-digit
+    // number that reads back.
+    constexpr double LARGEST_WRITTEN = 1.79769313486231e308;
+    if (std::isfinite(value))
+        value = std::clamp(value, -LARGEST_WRITTEN, LARGEST_WRITTEN);
     std::array<char, 64> buffer{};
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                          std::chars_format::general, 15);
