@@ -79,8 +79,8 @@ private slots:
     void linesBetweenFarEnds();
     void wildBoxes_data();
     void wildBoxes();
-    void unusableScales_data();
-    void unusableScales();
+    void everyScaleEveryCoordinate_data();
+    void everyScaleEveryCoordinate();
     void densePlotLightsWhatSinglePointsLight_data();
     void densePlotLightsWhatSinglePointsLight();
 };
@@ -233,7 +233,7 @@ void TestCanvasRobustness::wildBoxes()
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
 }
 
-void TestCanvasRobustness::unusableScales_data()
+void TestCanvasRobustness::everyScaleEveryCoordinate_data()
 {
     QTest::addColumn<QList<float>>("scale");
     QTest::addColumn<bool>("drawsNothing");
@@ -250,10 +250,11 @@ void TestCanvasRobustness::unusableScales_data()
     QTest::newRow("smallest subnormal wide") << QList<float>{0, 1e-45f, 1e-45f, 0} << false;
 }
 
-// Every drawing operation at every kind of coordinate, under a scale no chart
-// would set: nothing crashes or leaves the image (the sanitizers watch the
-// conversions), and a scale with no area or a NaN in it draws nothing at all.
-void TestCanvasRobustness::unusableScales()
+// Every drawing operation at every kind of coordinate, under the chart's scale
+// and under scales no chart would set: nothing crashes or leaves the image
+// (the sanitizers watch the conversions), and a scale with a NaN in it draws
+// nothing at all.
+void TestCanvasRobustness::everyScaleEveryCoordinate()
 {
     QFETCH(QList<float>, scale);
     QFETCH(bool, drawsNothing);
