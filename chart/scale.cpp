@@ -55,8 +55,10 @@ bool extentsUsable(double extentX, double extentY, double margin)
 
 std::string tickLabel(double value)
 {
-    // The leading space holds the place of a minus sign.
-    return value < 0 ? formatNumber(value) : " " + formatNumber(value);
+    std::string label = formatNumber(value);
+    if (value >= 0)
+        label.insert(label.begin(), ' '); // the place of a minus sign
+    return label;
 }
 
 enum class Axis { X, Y };

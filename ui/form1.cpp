@@ -41,7 +41,7 @@ QFont windowFont(qreal points)
     return font;
 }
 
-struct LabelSpec {
+struct LabelRow {
     const char* name;
     const char* text;
     QRect geometry;
@@ -49,16 +49,16 @@ struct LabelSpec {
 
 // Captions and units of the nine fields, in field order: caption, field, unit,
 // and what a screen reader says of the field.
-struct FieldSpec {
-    LabelSpec caption;
+struct FieldRow {
+    LabelRow caption;
     const char* fieldName;
     QRect field;
-    LabelSpec unit;
+    LabelRow unit;
     const char* accessibleName;
     const char* accessibleDescription;
 };
 
-const FieldSpec FIELDS[] = {
+const FieldRow FIELDS[] = {
     {{"Label1", "V", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", "м/с", {160, 24, 41, 17}},
      "V, скорость бросания, м/с", "Начальная скорость тела. Чтобы найти её, нажмите «вычисление» и введите букву v."},
     {{"Label2", "A", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", "градус", {152, 72, 57, 17}},
@@ -89,7 +89,7 @@ const FieldSpec FIELDS[] = {
      "введите букву c."},
 };
 
-struct ButtonSpec {
+struct ButtonRow {
     const char* name;
     const char* text;
     QRect geometry;
@@ -100,7 +100,7 @@ struct ButtonSpec {
 };
 
 // Command1..Command6, in name order.
-const ButtonSpec BUTTONS[] = {
+const ButtonRow BUTTONS[] = {
     {"Command1", "вычисление", {24, 152, 193, 33}, CYAN, "Вычисление",
      "Спрашивает букву искомой величины и записывает её значение в поле. Enter в любом поле делает то же."},
     {"Command2", "помощь", {288, 152, 177, 33}, RED, "Помощь", "Подсказывает, где найти руководство."},
@@ -119,11 +119,11 @@ const char* const CANVAS_DESCRIPTION =
 
 const QRect CANVAS_GEOMETRY(16, 200, 705, 401);
 
-void createLabel(QWidget* parent, const LabelSpec& spec)
+void createLabel(QWidget* parent, const LabelRow& row)
 {
-    auto* label = new QLabel(QString::fromUtf8(spec.text), parent);
-    label->setObjectName(spec.name);
-    label->setGeometry(spec.geometry);
+    auto* label = new QLabel(QString::fromUtf8(row.text), parent);
+    label->setObjectName(row.name);
+    label->setGeometry(row.geometry);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(windowFont(9.75));
     label->setAutoFillBackground(true);
@@ -169,28 +169,28 @@ Form1::~Form1() { unbindServicesFrom(this); }
 void Form1::createControls()
 {
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
-        const FieldSpec& spec = FIELDS[i];
-        createLabel(this, spec.caption);
+        const FieldRow& row = FIELDS[i];
+        createLabel(this, row.caption);
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(spec.fieldName);
-        edit->setGeometry(spec.field);
+        edit->setObjectName(row.fieldName);
+        edit->setGeometry(row.field);
         edit->setAlignment(Qt::AlignCenter);
         edit->setFont(windowFont(12));
-        edit->setAccessibleName(QString::fromUtf8(spec.accessibleName));
-        edit->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
+        edit->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        edit->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
         fields_[i] = edit;
-        createLabel(this, spec.unit);
+        createLabel(this, row.unit);
     }
     for (std::size_t i = 0; i < std::size(BUTTONS); ++i) {
-        const ButtonSpec& spec = BUTTONS[i];
-        auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
-        button->setObjectName(spec.name);
-        button->setGeometry(spec.geometry);
+        const ButtonRow& row = BUTTONS[i];
+        auto* button = new QPushButton(QString::fromUtf8(row.text), this);
+        button->setObjectName(row.name);
+        button->setGeometry(row.geometry);
         button->setFont(windowFont(12));
-        button->setStyleSheet(buttonStyle(spec.colour));
+        button->setStyleSheet(buttonStyle(row.colour));
         button->setAutoDefault(false);
-        button->setAccessibleName(QString::fromUtf8(spec.accessibleName));
-        button->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
+        button->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        button->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
         buttons_[i] = button;
     }
     pic_ = new Canvas(this);
