@@ -62,9 +62,13 @@ void ModalAnswerer::acknowledge()
     });
 }
 
+void ModalAnswerer::handle(Step step) { steps_.push_back(std::move(step)); }
+
 void ModalAnswerer::poll()
 {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = QApplication::activePopupWidget();
+    if (!modal)
+        modal = QApplication::activeModalWidget();
     // A dialog just answered can still be the active one for a moment.
     if (modal && modal != lastHandled_ && !steps_.empty() && steps_.front()(modal)) {
         steps_.pop_front();

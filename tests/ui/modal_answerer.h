@@ -1,5 +1,5 @@
 #pragma once
-// Answers the modal dialogs that a click opens, in order, from a timer: the
+// Answers the modal dialogs (and popup menus) that a click opens, in order, from a timer: the
 // click's nested event loop runs while the dialog is open, and the timer fires
 // inside it. Gives up after a few seconds and closes what is open, so a
 // failing test cannot hang.
@@ -33,13 +33,16 @@ public:
     void cancel();
     // The next message box is closed with OK.
     void acknowledge();
+    // Any other handling of the next modal widget or popup; the step returns
+    // false when the widget is not the one it expects.
+    using Step = std::function<bool(QWidget*)>;
+    void handle(Step step);
 
     const std::vector<SeenDialog>& seen() const { return seen_; }
     // True when every expected dialog came and nothing else did.
     bool allAnswered() const { return steps_.empty() && !gaveUp_; }
 
 private:
-    using Step = std::function<bool(QWidget*)>; // false: not the dialog expected
     void inputStep(std::optional<QString> text);  // nullopt: Cancel
     void poll();
 

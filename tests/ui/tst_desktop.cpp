@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <algorithm>
-#include <functional>
 
+#include "modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 
@@ -20,56 +20,6 @@ namespace {
 
 const QString SOUGHT_TITLE = QStringLiteral("Выбор неизвестной переменной");
 const QString COPY_TEXT = QStringLiteral("Копировать график");
-
-// Handles the next modal dialog or popup menu from a timer while the click
-// that opened it waits in its nested event loop. After a few seconds without
-// the expected widget it closes whatever is open, so a failure cannot hang.
-class NextModal {
-public:
-    using Handler = std::function<bool(QWidget*)>; // false: not the widget expected
-
-    explicit NextModal(Handler handler) : handler_(std::move(handler))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    bool handled() const { return handled_; }
-
-private:
-    void poll()
-    {
-        QWidget* open = QApplication::activePopupWidget();
-        if (!open)
-            open = QApplication::activeModalWidget();
-        if (!open)
-            return;
-        if (!handled_ && handler_(open)) {
-            handled_ = true;
-            return;
-        }
-        if (++strayPolls_ > 500)
-            open->close();
-    }
-
-    Handler handler_;
-    QTimer timer_;
-    bool handled_ = false;
-    int strayPolls_ = 0;
-};
-
-// Answers the sought-quantity prompt with the letter s, as a user would type it.
-NextModal::Handler answerSoughtWith(const QString& letter)
-{
-    return [letter](QWidget* w) {
-        auto* dialog = qobject_cast<QInputDialog*>(w);
-        if (!dialog || dialog->windowTitle() != SOUGHT_TITLE)
-            return false;
-        dialog->setTextValue(letter);
-        dialog->accept();
-        return true;
-    };
-}
 
 void typeWorkedExample(Form1& w)
 {
@@ -152,10 +102,12 @@ void TestDesktop::enterInAFieldRunsCalculate()
     QSignalSpy clicks(w.findChild<QPushButton*>("Command1"), &QPushButton::clicked);
     w.field(field)->setFocus();
 
-    NextModal prompt(answerSoughtWith("s"));
+    ModalAnswerer prompt;
+    prompt.answer("s");
     QTest::keyClick(w.field(field), Qt::Key(key));
 
-    QVERIFY(prompt.handled());
+    QVERIFY(prompt.allAnswered());
+    QCOMPARE(prompt.seen().at(0).title, SOUGHT_TITLE);
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(w.field(3)->text(), QStringLiteral("9.16"));
 }
@@ -178,7 +130,8 @@ void TestDesktop::promptTakesEnterAndEscape()
     typeWorkedExample(w);
 
     // Real keys into the prompt's own line, as the user types them.
-    NextModal prompt([key](QWidget* open) {
+    ModalAnswerer prompt;
+    prompt.handle([key](QWidget* open) {
         auto* dialog = qobject_cast<QInputDialog*>(open);
         if (!dialog || dialog->windowTitle() != SOUGHT_TITLE)
             return false;
@@ -191,7 +144,7 @@ void TestDesktop::promptTakesEnterAndEscape()
     });
     QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
 
-    QVERIFY(prompt.handled());
+    QVERIFY(prompt.allAnswered());
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(w.field(3)->text(), fieldS);
 }
@@ -235,7 +188,8 @@ void TestDesktop::copyingTheChart()
         pressCopy(w.findChild<QPushButton*>("Command4"));
     } else {
         QStringList offered;
-        NextModal menu([&offered](QWidget* open) {
+        ModalAnswerer menu;
+        menu.handle([&offered](QWidget* open) {
             auto* popup = qobject_cast<QMenu*>(open);
             if (!popup)
                 return false;
@@ -253,7 +207,7 @@ void TestDesktop::copyingTheChart()
         const QPoint at = canvas->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
         QApplication::sendEvent(canvas, &event);
-        QVERIFY(menu.handled());
+        QVERIFY(menu.allAnswered());
         QVERIFY2(offered.contains(COPY_TEXT), qPrintable(offered.join(", ")));
     }
 
