@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "bench/best_of.h"
+#include "best_of.h"
 #include "calc/calculation.h"
-#include "tests/support/scripted_services.h"
+#include "testing/scripted_port.h"
 
 namespace {
 

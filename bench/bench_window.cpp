@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/best_of.h"
+#include "best_of.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"

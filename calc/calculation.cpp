@@ -1,11 +1,14 @@
 #include "calc/calculation.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "calc/field_reading.h"
 #include "calc/formulas.h"
 #include "calc/numeric_rules.h"
-#include "ui/services.h"
+#include "calc/quantity.h"
+#include "services/services.h"
 
 namespace zarvelon {
 
@@ -28,7 +31,7 @@ std::string faultText(EvalFault fault)
     case EvalFault::NoSuchAngle:
         return "Искомую величину нельзя вычислить: угла с такими значениями не существует." + check;
     case EvalFault::TooLarge:
-    case EvalFault::None:
+    case EvalFault::None: // finite, but not once rounded
         break;
     }
     return "Искомую величину нельзя вычислить: результат слишком велик." + check;
@@ -44,33 +47,32 @@ void runCalculation()
 {
     const MotionInputs inputs = readMotionInputs();
 
-    const std::string sought = askText(SOUGHT_PROMPT, QUESTION_TITLE);
-    if (sought.empty())
+    const std::string letterAnswer = askText(SOUGHT_PROMPT, QUESTION_TITLE);
+    if (letterAnswer.empty())
         return;
-    const int letter = firstCode(sought);
-    const RouteNeed need = needsRoute(letter);
-    if (need == RouteNeed::Rejected) {
+    const std::optional<Quantity> sought = quantityByLetter(firstCode(letterAnswer));
+    if (!sought) {
         showMessage(WRONG_LETTER_TEXT, WRONG_LETTER_TITLE, MessageIcon::Error);
         return;
     }
 
-    int route = 0;
-    if (need == RouteNeed::Yes) {
-        const std::string answer = askText(ROUTE_PROMPT, QUESTION_TITLE);
-        if (answer.empty() || !routeFromCode(firstCode(answer)))
+    Route route = Route::X;
+    if (sought->takesRoute) {
+        const std::string routeAnswer = askText(ROUTE_PROMPT, QUESTION_TITLE);
+        const std::optional<Route> chosen = routeAnswer.empty() ? std::nullopt : routeFromCode(firstCode(routeAnswer));
+        if (!chosen)
             return;
-        route = firstCode(answer);
+        route = *chosen;
     }
 
-    const SolveOutcome outcome = solveFor(inputs, letter, route);
-    if (outcome.kind != SolveOutcome::Kind::Value && outcome.kind != SolveOutcome::Kind::CannotEvaluate)
-        return;
-    const double shown = roundResult(outcome.value, outcome.k);
-    if (outcome.kind == SolveOutcome::Kind::CannotEvaluate || !std::isfinite(shown)) {
+    const SolveOutcome outcome = solveFor(inputs, *sought, route);
+    const double shown = roundResult(outcome.value, sought->k);
+    if (outcome.fault != EvalFault::None || !std::isfinite(shown)) {
+        // A value that overflows only in the rounding has no fault of its own.
         showMessage(faultText(outcome.fault), EVAL_ERROR_TITLE, MessageIcon::Error);
         return;
     }
-    setFieldText(outcome.field, formatNumber(shown));
+    setFieldText(sought->field, formatNumber(shown));
 }
 
 } // namespace zarvelon

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "calc/numeric_rules.h"
-#include "calc/quantity.h"
 
 namespace zarvelon {
 
@@ -72,6 +71,11 @@ double evaluate(const MotionInputs& in, char letter, Route route, Checked& c)
     case 'c': {
         const double vy = c.div(h - g * t2 / 2 - c.div(F * std::sin(b) * t2, 2 * m), t);
         const double vx = c.div(S - c.div(F * std::cos(b) * t2, 2 * m), t);
+        // Straight up or down: vy / ±0 is ±infinity and its arctangent a right
+        // angle, signed by vy whatever the sign of the zero. Only a body with
+        // no speed at all has no direction.
+        if (vx == 0 && vy != 0)
+            return toDegrees(std::atan(std::copysign(HUGE_VAL, vy)));
         return toDegrees(std::atan(c.div(vy, vx)));
     }
     }
@@ -89,34 +93,13 @@ std::optional<Route> routeFromCode(int routeCode)
     return std::nullopt;
 }
 
-RouteNeed needsRoute(int letterCode)
+SolveOutcome solveFor(const MotionInputs& inputs, const Quantity& sought, Route route)
 {
-    const auto q = quantityByLetter(letterCode);
-    if (!q)
-        return RouteNeed::Rejected;
-    return q->takesRoute ? RouteNeed::Yes : RouteNeed::No;
-}
-
-SolveOutcome solveFor(const MotionInputs& inputs, int letterCode, int routeCode)
-{
-    SolveOutcome out;
-    const auto q = quantityByLetter(letterCode);
-    if (!q)
-        return out;
-    const auto route = routeFromCode(routeCode);
-    if (q->takesRoute && !route) {
-        out.kind = SolveOutcome::Kind::NoResult;
-        return out;
-    }
     Checked c;
-    out.value = evaluate(inputs, q->letter, route.value_or(Route::X), c);
-    out.field = q->field;
-    out.k = q->k;
-    out.fault = c.fault;
-    if (out.fault == EvalFault::None && !std::isfinite(out.value))
-        out.fault = EvalFault::TooLarge;
-    out.kind = out.fault == EvalFault::None ? SolveOutcome::Kind::Value : SolveOutcome::Kind::CannotEvaluate;
-    return out;
+    const double value = evaluate(inputs, sought.letter, route, c);
+    if (c.fault == EvalFault::None && !std::isfinite(value))
+        return {value, EvalFault::TooLarge};
+    return {value, c.fault};
 }
 
 } // namespace zarvelon

@@ -3,7 +3,6 @@
 namespace zarvelon {
 
 namespace {
-// Tested in this order: v, a, h, s, t, f, b, m, c (which is also field order).
 constexpr std::array<Quantity, QUANTITY_COUNT> TABLE{{
     {'v', "V", "м/с", 0, 1000, true},
     {'a', "A", "градус", 1, 100, true},
@@ -26,7 +25,5 @@ std::optional<Quantity> quantityByLetter(int letterCode)
             return q;
     return std::nullopt;
 }
-
-const Quantity& quantityAt(int field) { return TABLE.at(static_cast<std::size_t>(field)); }
 
 } // namespace zarvelon

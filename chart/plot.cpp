@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "calc/field_reading.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
-#include "ui/services.h"
+#include "services/services.h"
 
 namespace zarvelon {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calc/numeric_rules.h"
-#include "ui/services.h"
+#include "services/services.h"
 
 namespace zarvelon {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "calc/numeric_rules.h"
-#include "fuzz/require.h"
+#include "require.h"
 
 namespace {
 

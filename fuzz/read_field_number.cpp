@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calc/numeric_rules.h"
-#include "fuzz/require.h"
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

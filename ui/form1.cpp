@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <string_view>
 
 #include "calc/calculation.h"
+#include "calc/quantity.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "ui/canvas.h"
@@ -43,51 +45,53 @@ QFont windowFont(qreal points)
 
 struct LabelRow {
     const char* name;
-    const char* text;
     QRect geometry;
 };
 
-// Captions and units of the nine fields, in field order: caption, field, unit,
-// and what a screen reader says of the field.
+// Where the nine fields and their caption and unit labels sit, in field
+// order; the texts come from the quantity table. A screen reader says the
+// caption, the meaning and the unit.
 struct FieldRow {
     LabelRow caption;
     const char* fieldName;
     QRect field;
     LabelRow unit;
-    const char* accessibleName;
+    const char* meaning;
     const char* accessibleDescription;
 };
 
 const FieldRow FIELDS[] = {
-    {{"Label1", "V", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", "м/с", {160, 24, 41, 17}},
-     "V, скорость бросания, м/с", "Начальная скорость тела. Чтобы найти её, нажмите «вычисление» и введите букву v."},
-    {{"Label2", "A", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", "градус", {152, 72, 57, 17}},
-     "A, угол бросания, градус",
+    {{"Label1", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", {160, 24, 41, 17}},
+     "скорость бросания", "Начальная скорость тела. Чтобы найти её, нажмите «вычисление» и введите букву v."},
+    {{"Label2", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", {152, 72, 57, 17}},
+     "угол бросания",
      "Угол начальной скорости над горизонтом. Чтобы найти его, нажмите «вычисление» и введите букву a."},
-    {{"Label3", "h", {24, 120, 17, 17}}, "txt3", {48, 112, 105, 33}, {"Label12", "м", {160, 120, 41, 17}},
-     "h, высота в момент t, м",
+    {{"Label3", {24, 120, 17, 17}}, "txt3", {48, 112, 105, 33}, {"Label12", {160, 120, 41, 17}},
+     "высота в момент t",
      "Высота тела над точкой бросания в момент t. Чтобы найти её, нажмите «вычисление» и введите букву h."},
-    {{"Label4", "S", {272, 24, 17, 17}}, "txt4", {296, 16, 105, 33}, {"Label13", "м", {408, 24, 41, 17}},
-     "S, дальность в момент t, м",
+    {{"Label4", {272, 24, 17, 17}}, "txt4", {296, 16, 105, 33}, {"Label13", {408, 24, 41, 17}},
+     "дальность в момент t",
      "Расстояние по горизонтали от точки бросания в момент t. Чтобы найти его, нажмите «вычисление» и введите "
      "букву s."},
-    {{"Label5", "t", {272, 72, 17, 17}}, "txt5", {296, 64, 105, 33}, {"Label14", "с", {408, 72, 41, 17}},
-     "t, время полёта, с",
+    {{"Label5", {272, 72, 17, 17}}, "txt5", {296, 64, 105, 33}, {"Label14", {408, 72, 41, 17}},
+     "время полёта",
      "Время от броска; до него строится график. Чтобы найти его, нажмите «вычисление» и введите букву t."},
-    {{"Label6", "F", {272, 120, 17, 17}}, "txt6", {296, 112, 105, 33}, {"Label15", "Н", {408, 120, 41, 17}},
-     "F, внешняя сила, Н",
+    {{"Label6", {272, 120, 17, 17}}, "txt6", {296, 112, 105, 33}, {"Label15", {408, 120, 41, 17}},
+     "внешняя сила",
      "Величина постоянной силы, действующей на тело кроме тяжести. Чтобы найти её, нажмите «вычисление» и "
      "введите букву f."},
-    {{"Label7", "B", {504, 24, 17, 17}}, "txt7", {528, 16, 105, 33}, {"Label16", "градус", {632, 24, 57, 17}},
-     "B, угол внешней силы, градус",
+    {{"Label7", {504, 24, 17, 17}}, "txt7", {528, 16, 105, 33}, {"Label16", {632, 24, 57, 17}},
+     "угол внешней силы",
      "Направление внешней силы над горизонтом. Чтобы найти его, нажмите «вычисление» и введите букву b."},
-    {{"Label8", "m", {504, 72, 17, 17}}, "txt8", {528, 64, 105, 33}, {"Label17", "кг", {640, 72, 41, 17}},
-     "m, масса тела, кг", "Масса тела. Чтобы найти её, нажмите «вычисление» и введите букву m."},
-    {{"Label9", "C", {504, 120, 17, 17}}, "txt9", {528, 112, 105, 33}, {"Label18", "градус", {632, 120, 57, 17}},
-     "C, угол бросания по положению, градус",
+    {{"Label8", {504, 72, 17, 17}}, "txt8", {528, 64, 105, 33}, {"Label17", {640, 72, 41, 17}},
+     "масса тела", "Масса тела. Чтобы найти её, нажмите «вычисление» и введите букву m."},
+    {{"Label9", {504, 120, 17, 17}}, "txt9", {528, 112, 105, 33}, {"Label18", {632, 120, 57, 17}},
+     "угол бросания по положению",
      "Угол бросания, найденный по положению тела (S, h) в момент t. Чтобы найти его, нажмите «вычисление» и "
      "введите букву c."},
 };
+
+static_assert(std::size(FIELDS) == zarvelon::QUANTITY_COUNT);
 
 struct ButtonRow {
     const char* name;
@@ -119,9 +123,11 @@ const char* const CANVAS_DESCRIPTION =
 
 const QRect CANVAS_GEOMETRY(16, 200, 705, 401);
 
-void createLabel(QWidget* parent, const LabelRow& row)
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+void createLabel(QWidget* parent, const LabelRow& row, std::string_view text)
 {
-    auto* label = new QLabel(QString::fromUtf8(row.text), parent);
+    auto* label = new QLabel(fromUtf8(text), parent);
     label->setObjectName(row.name);
     label->setGeometry(row.geometry);
     label->setAlignment(Qt::AlignCenter);
@@ -170,16 +176,18 @@ void Form1::createControls()
 {
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
         const FieldRow& row = FIELDS[i];
-        createLabel(this, row.caption);
+        const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
+        const QString caption = fromUtf8(quantity.caption), unit = fromUtf8(quantity.unit);
+        createLabel(this, row.caption, quantity.caption);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(row.fieldName);
         edit->setGeometry(row.field);
         edit->setAlignment(Qt::AlignCenter);
         edit->setFont(windowFont(12));
-        edit->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        edit->setAccessibleName(caption + ", " + QString::fromUtf8(row.meaning) + ", " + unit);
         edit->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
         fields_[i] = edit;
-        createLabel(this, row.unit);
+        createLabel(this, row.unit, quantity.unit);
     }
     for (std::size_t i = 0; i < std::size(BUTTONS); ++i) {
         const ButtonRow& row = BUTTONS[i];

@@ -14,7 +14,7 @@
 
 #include "ui/canvas.h"
 #include "ui/form1.h"
-#include "ui/services.h"
+#include "services/services.h"
 
 namespace {
 

@@ -5,10 +5,13 @@
 
 #include "calc/calculation.h"
 #include "calc/numeric_rules.h"
-#include "tests/support/scripted_services.h"
+#include "testing/scripted_port.h"
 
 using Fields = std::array<std::string, 9>;
+using scripted::Answers;
+using scripted::CANCEL;
 Q_DECLARE_METATYPE(Fields)
+Q_DECLARE_METATYPE(Answers)
 
 namespace {
 
@@ -23,17 +26,11 @@ const Fields WITH_POSITION = {"10", "30", "0.966", "9.16", "1", "2", "60", "1", 
 const Fields NO_FORCE = {"10", "30", "", "", "1", "0", "0", "1", ""};
 const Fields NO_FORCE_WITH_POSITION = {"10", "30", "0.1", "8.66", "1", "0", "0", "1", ""};
 
-// Answers: "\x18" stands for Cancel.
-void runWith(const Fields& fields, const QStringList& answers)
+void runWith(const Fields& fields, const Answers& answers)
 {
     scripted::reset();
     scripted::setFields(fields);
-    for (const QString& a : answers) {
-        if (a == "\x18")
-            scripted::cancel();
-        else
-            scripted::answer(a.toStdString());
-    }
+    scripted::queueAnswers(answers);
     zarvelon::runCalculation();
 }
 
@@ -62,42 +59,44 @@ private slots:
 void TestCalculation::writesTheSoughtField_data()
 {
     QTest::addColumn<Fields>("fields");
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("s, worked example") << WORKED_EXAMPLE << QStringList{"s"} << 3 << "9.16";
-    QTest::newRow("h, worked example") << WORKED_EXAMPLE << QStringList{"h"} << 2 << "0.966";
-    QTest::newRow("t, worked example") << WORKED_EXAMPLE << QStringList{"t"} << 4 << "1.24";
-    QTest::newRow("v by x") << WITH_POSITION << QStringList{"v", "x"} << 0 << "10";
-    QTest::newRow("v by y") << WITH_POSITION << QStringList{"v", "y"} << 0 << "10";
-    QTest::newRow("a by x") << WITH_POSITION << QStringList{"a", "x"} << 1 << "30";
-    QTest::newRow("a by y") << WITH_POSITION << QStringList{"a", "y"} << 1 << "30";
-    QTest::newRow("f by x") << WITH_POSITION << QStringList{"f", "x"} << 5 << "1.999";
-    QTest::newRow("f by y") << WITH_POSITION << QStringList{"f", "y"} << 5 << "2";
-    QTest::newRow("b by x") << WITH_POSITION << QStringList{"b", "x"} << 6 << "60.02";
-    QTest::newRow("b by y") << WITH_POSITION << QStringList{"b", "y"} << 6 << "60";
-    QTest::newRow("m by x") << WITH_POSITION << QStringList{"m", "x"} << 7 << "1.001";
-    QTest::newRow("m by y") << WITH_POSITION << QStringList{"m", "y"} << 7 << "1";
-    QTest::newRow("c") << WITH_POSITION << QStringList{"c"} << 8 << "30";
-    QTest::newRow("s without force") << NO_FORCE << QStringList{"s"} << 3 << "8.66";
-    QTest::newRow("h without force") << NO_FORCE << QStringList{"h"} << 2 << "0.1";
-    QTest::newRow("t without force") << NO_FORCE << QStringList{"t"} << 4 << "1.02";
-    QTest::newRow("a by x without force") << NO_FORCE_WITH_POSITION << QStringList{"a", "x"} << 1 << "30";
-    QTest::newRow("a by y without force") << NO_FORCE_WITH_POSITION << QStringList{"a", "y"} << 1 << "30";
-    QTest::newRow("only the first letter counts") << WITH_POSITION << QStringList{"velocity", "xyz"} << 0 << "10";
+    QTest::newRow("s, worked example") << WORKED_EXAMPLE << Answers{"s"} << 3 << "9.16";
+    QTest::newRow("h, worked example") << WORKED_EXAMPLE << Answers{"h"} << 2 << "0.966";
+    QTest::newRow("t, worked example") << WORKED_EXAMPLE << Answers{"t"} << 4 << "1.24";
+    QTest::newRow("v by x") << WITH_POSITION << Answers{"v", "x"} << 0 << "10";
+    QTest::newRow("v by y") << WITH_POSITION << Answers{"v", "y"} << 0 << "10";
+    QTest::newRow("a by x") << WITH_POSITION << Answers{"a", "x"} << 1 << "30";
+    QTest::newRow("a by y") << WITH_POSITION << Answers{"a", "y"} << 1 << "30";
+    QTest::newRow("f by x") << WITH_POSITION << Answers{"f", "x"} << 5 << "1.999";
+    QTest::newRow("f by y") << WITH_POSITION << Answers{"f", "y"} << 5 << "2";
+    QTest::newRow("b by x") << WITH_POSITION << Answers{"b", "x"} << 6 << "60.02";
+    QTest::newRow("b by y") << WITH_POSITION << Answers{"b", "y"} << 6 << "60";
+    QTest::newRow("m by x") << WITH_POSITION << Answers{"m", "x"} << 7 << "1.001";
+    QTest::newRow("m by y") << WITH_POSITION << Answers{"m", "y"} << 7 << "1";
+    QTest::newRow("c") << WITH_POSITION << Answers{"c"} << 8 << "30";
+    QTest::newRow("s without force") << NO_FORCE << Answers{"s"} << 3 << "8.66";
+    QTest::newRow("h without force") << NO_FORCE << Answers{"h"} << 2 << "0.1";
+    QTest::newRow("t without force") << NO_FORCE << Answers{"t"} << 4 << "1.02";
+    QTest::newRow("a by x without force") << NO_FORCE_WITH_POSITION << Answers{"a", "x"} << 1 << "30";
+    QTest::newRow("a by y without force") << NO_FORCE_WITH_POSITION << Answers{"a", "y"} << 1 << "30";
+    QTest::newRow("c thrown straight up") << Fields{"", "", "5", "", "1", "", "", "1", ""} << Answers{"c"} << 8 << "90";
+    QTest::newRow("c thrown straight down") << Fields{"", "", "-10", "", "1", "", "", "1", ""} << Answers{"c"} << 8 << "-90";
+    QTest::newRow("only the first letter counts") << WITH_POSITION << Answers{"velocity", "xyz"} << 0 << "10";
     QTest::newRow("ratio exactly 1 is 0 degrees")
-        << Fields{"10", "", "", "10", "1", "0", "0", "1", ""} << QStringList{"a", "x"} << 1 << "0";
+        << Fields{"10", "", "", "10", "1", "0", "0", "1", ""} << Answers{"a", "x"} << 1 << "0";
     QTest::newRow("ratio exactly 1 is 90 degrees")
-        << Fields{"10", "", "5.1", "", "1", "0", "0", "1", ""} << QStringList{"a", "y"} << 1 << "90";
+        << Fields{"10", "", "5.1", "", "1", "0", "0", "1", ""} << Answers{"a", "y"} << 1 << "90";
     QTest::newRow("ratio exactly -1 is 180 degrees")
-        << Fields{"0", "", "", "-1", "1", "2", "", "1", ""} << QStringList{"b", "x"} << 6 << "180";
+        << Fields{"0", "", "", "-1", "1", "2", "", "1", ""} << Answers{"b", "x"} << 6 << "180";
 }
 
 void TestCalculation::writesTheSoughtField()
 {
     QFETCH(Fields, fields);
-    QFETCH(QStringList, answers);
+    QFETCH(Answers, answers);
     QFETCH(int, field);
     QFETCH(QString, text);
 
@@ -119,25 +118,25 @@ void TestCalculation::writesTheSoughtField()
 
 void TestCalculation::refusedAnswersChangeNothing_data()
 {
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<bool>("wrongLetterMessage");
     QTest::addColumn<int>("prompts");
 
-    QTest::newRow("upper-case letter") << QStringList{"V"} << true << 1;
-    QTest::newRow("digit") << QStringList{"1"} << true << 1;
-    QTest::newRow("Cyrillic look-alike letter") << QStringList{"а"} << true << 1;
-    QTest::newRow("leading blank") << QStringList{" v"} << true << 1;
-    QTest::newRow("empty answer ends silently") << QStringList{""} << false << 1;
-    QTest::newRow("cancel ends silently") << QStringList{"\x18"} << false << 1;
-    QTest::newRow("Cyrillic route letter") << QStringList{"v", "х"} << false << 2;
-    QTest::newRow("upper-case route letter") << QStringList{"v", "X"} << false << 2;
-    QTest::newRow("empty route answer") << QStringList{"a", ""} << false << 2;
-    QTest::newRow("route cancelled") << QStringList{"m", "\x18"} << false << 2;
+    QTest::newRow("upper-case letter") << Answers{"V"} << true << 1;
+    QTest::newRow("digit") << Answers{"1"} << true << 1;
+    QTest::newRow("Cyrillic look-alike letter") << Answers{"а"} << true << 1;
+    QTest::newRow("leading blank") << Answers{" v"} << true << 1;
+    QTest::newRow("empty answer ends silently") << Answers{""} << false << 1;
+    QTest::newRow("cancel ends silently") << Answers{CANCEL} << false << 1;
+    QTest::newRow("Cyrillic route letter") << Answers{"v", "х"} << false << 2;
+    QTest::newRow("upper-case route letter") << Answers{"v", "X"} << false << 2;
+    QTest::newRow("empty route answer") << Answers{"a", ""} << false << 2;
+    QTest::newRow("route cancelled") << Answers{"m", CANCEL} << false << 2;
 }
 
 void TestCalculation::refusedAnswersChangeNothing()
 {
-    QFETCH(QStringList, answers);
+    QFETCH(Answers, answers);
     QFETCH(bool, wrongLetterMessage);
     QFETCH(int, prompts);
 
@@ -158,32 +157,32 @@ void TestCalculation::refusedAnswersChangeNothing()
 void TestCalculation::cannotEvaluate_data()
 {
     QTest::addColumn<Fields>("fields");
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<QString>("reason");
 
     const QString zero = "в формуле получается деление на ноль.";
     const QString angle = "угла с такими значениями не существует.";
     const QString large = "результат слишком велик.";
     //                                                   V      A     h     S     t     F    B    m    C
-    QTest::newRow("t = 0 in v by x") << Fields{"", "30", "", "5", "0", "", "", "1", ""} << QStringList{"v", "x"} << zero;
-    QTest::newRow("empty m in s") << Fields{"10", "30", "", "", "1", "2", "60", "", ""} << QStringList{"s"} << zero;
-    QTest::newRow("V = 0 in a by y") << Fields{"", "", "1", "", "1", "", "", "1", ""} << QStringList{"a", "y"} << zero;
-    QTest::newRow("F = 0 in b by x") << Fields{"10", "30", "", "9", "1", "", "", "1", ""} << QStringList{"b", "x"} << zero;
+    QTest::newRow("t = 0 in v by x") << Fields{"", "30", "", "5", "0", "", "", "1", ""} << Answers{"v", "x"} << zero;
+    QTest::newRow("empty m in s") << Fields{"10", "30", "", "", "1", "2", "60", "", ""} << Answers{"s"} << zero;
+    QTest::newRow("V = 0 in a by y") << Fields{"", "", "1", "", "1", "", "", "1", ""} << Answers{"a", "y"} << zero;
+    QTest::newRow("F = 0 in b by x") << Fields{"10", "30", "", "9", "1", "", "", "1", ""} << Answers{"b", "x"} << zero;
     QTest::newRow("S at the launch point in m by x")
-        << Fields{"10", "0", "", "10", "1", "2", "", "", ""} << QStringList{"m", "x"} << zero;
-    QTest::newRow("straight up in c") << Fields{"", "", "5", "", "1", "", "", "1", ""} << QStringList{"c"} << zero;
+        << Fields{"10", "0", "", "10", "1", "2", "", "", ""} << Answers{"m", "x"} << zero;
+    QTest::newRow("no direction at all in c") << Fields{"", "", "-4.9", "", "1", "", "", "1", ""} << Answers{"c"} << zero;
     QTest::newRow("no net vertical force in t")
-        << Fields{"10", "30", "", "", "", "9.8", "90", "1", ""} << QStringList{"t"} << zero;
-    QTest::newRow("ratio 2 in a by x") << Fields{"10", "", "", "20", "1", "", "", "1", ""} << QStringList{"a", "x"} << angle;
-    QTest::newRow("ratio far below -1 in b by y") << Fields{"", "", "-30", "", "1", "1", "", "1", ""} << QStringList{"b", "y"} << angle;
-    QTest::newRow("overflow in s") << Fields{"1e308", "0", "", "", "10", "", "", "1", ""} << QStringList{"s"} << large;
-    QTest::newRow("overflow in rounding") << Fields{"1e306", "0", "", "", "1", "", "", "1", ""} << QStringList{"s"} << large;
+        << Fields{"10", "30", "", "", "", "9.8", "90", "1", ""} << Answers{"t"} << zero;
+    QTest::newRow("ratio 2 in a by x") << Fields{"10", "", "", "20", "1", "", "", "1", ""} << Answers{"a", "x"} << angle;
+    QTest::newRow("ratio far below -1 in b by y") << Fields{"", "", "-30", "", "1", "1", "", "1", ""} << Answers{"b", "y"} << angle;
+    QTest::newRow("overflow in s") << Fields{"1e308", "0", "", "", "10", "", "", "1", ""} << Answers{"s"} << large;
+    QTest::newRow("overflow in rounding") << Fields{"1e306", "0", "", "", "1", "", "", "1", ""} << Answers{"s"} << large;
 }
 
 void TestCalculation::cannotEvaluate()
 {
     QFETCH(Fields, fields);
-    QFETCH(QStringList, answers);
+    QFETCH(Answers, answers);
     QFETCH(QString, reason);
 
     runWith(fields, answers);

@@ -21,7 +21,7 @@ private slots:
     void formatNumber();
     void formatThenRead_data();
     void formatThenRead();
-    void trajectoryPointOfWorkedExample();
+    void flightOfWorkedExample();
     void anglesConvertWithTheApproximatePi();
 };
 
@@ -165,12 +165,19 @@ void TestNumericRules::formatThenRead()
     QCOMPARE(zarvelon::readFieldNumber(zarvelon::formatNumber(value)), value);
 }
 
-void TestNumericRules::trajectoryPointOfWorkedExample()
+void TestNumericRules::flightOfWorkedExample()
 {
-    const Point p = trajectoryPoint(10, 30, 2, 60, 1, 1);
+    MotionInputs in;
+    in.V = 10;
+    in.A = 30;
+    in.F = 2;
+    in.B = 60;
+    in.m = 1;
+    const Flight flight = Flight::of(in);
+    const Point p = flight.at(1);
     QCOMPARE(zarvelon::roundResult(p.x, 1000), 9.16);
     QCOMPARE(zarvelon::roundResult(p.y, 1000), 0.966);
-    const Point origin = trajectoryPoint(10, 30, 2, 60, 1, 0);
+    const Point origin = flight.at(0);
     QCOMPARE(origin.x, 0.0);
     QCOMPARE(origin.y, 0.0);
 }

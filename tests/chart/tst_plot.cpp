@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "chart/plot.h"
-#include "tests/support/scripted_services.h"
+#include "testing/scripted_port.h"
 
 using scripted::Op;
 
@@ -58,17 +58,17 @@ void TestPlot::loopEnd()
     QCOMPARE(scripted::state().progressFinishes, 1);
     if (points == 0)
         return;
-    QCOMPARE(drawn.front().a, 0.f);
-    QCOMPARE(drawn.front().b, 0.f);
-    QVERIFY2(std::abs(drawn.back().a - 10 * lastTau) < 1e-4, qPrintable(QString::number(drawn.back().a)));
+    QCOMPARE(drawn.front().x1, 0.f);
+    QCOMPARE(drawn.front().y1, 0.f);
+    QVERIFY2(std::abs(drawn.back().x1 - 10 * lastTau) < 1e-4, qPrintable(QString::number(drawn.back().x1)));
 }
 
 void TestPlot::pointsLieOnTheParabola()
 {
     plotFlight("1");
     for (const auto& p : scripted::calls(Op::PlotPoint)) {
-        const double expected = -4.9 * double(p.a) * p.a / 100;
-        QVERIFY2(std::abs(p.b - expected) < 1e-5, qPrintable(QString("%1, %2").arg(p.a).arg(p.b)));
+        const double expected = -4.9 * double(p.x1) * p.x1 / 100;
+        QVERIFY2(std::abs(p.y1 - expected) < 1e-5, qPrintable(QString("%1, %2").arg(p.x1).arg(p.y1)));
     }
     // Nothing but points: no lines, no labels, no clearing.
     QCOMPARE(scripted::state().canvas.size(), scripted::calls(Op::PlotPoint).size() + 1);
@@ -79,10 +79,10 @@ void TestPlot::bottomEdgeIsAlwaysOneUnit()
     plotFlight("1");
     const auto& first = scripted::state().canvas.front();
     QCOMPARE(first.op, Op::SetScale);
-    QCOMPARE(first.a, 0.f);
-    QCOMPARE(first.b, 200.f);
-    QCOMPARE(first.c, 20.f);
-    QCOMPARE(first.d, -1.f); // not the -10 Set scale would use for 200
+    QCOMPARE(first.x1, 0.f);
+    QCOMPARE(first.y1, 200.f);
+    QCOMPARE(first.x2, 20.f);
+    QCOMPARE(first.y2, -1.f); // not the -10 Set scale would use for 200
 }
 
 void TestPlot::refused_data()
@@ -147,12 +147,12 @@ void TestPlot::clearPaintsTheWholeCanvasWhite()
     const auto& calls = scripted::state().canvas;
     QCOMPARE(calls.size(), std::size_t(2));
     QCOMPARE(calls[0].op, Op::SetScale);
-    QCOMPARE(calls[0].d, -1.f);
+    QCOMPARE(calls[0].y2, -1.f);
     QCOMPARE(calls[1].op, Op::FillBox);
-    QCOMPARE(calls[1].a, 0.f);
-    QCOMPARE(calls[1].b, 200.f);
-    QCOMPARE(calls[1].c, 20.f);
-    QCOMPARE(calls[1].d, -1.f);
+    QCOMPARE(calls[1].x1, 0.f);
+    QCOMPARE(calls[1].y1, 200.f);
+    QCOMPARE(calls[1].x2, 20.f);
+    QCOMPARE(calls[1].y2, -1.f);
     QCOMPARE(calls[1].rgb, 0xFFFFFFu);
     QCOMPARE(scripted::state().extents.extentY, std::string("200"));
 }

@@ -3,9 +3,12 @@
 #include <QtTest>
 
 #include "chart/scale.h"
-#include "tests/support/scripted_services.h"
+#include "testing/scripted_port.h"
 
+using scripted::Answers;
+using scripted::CANCEL;
 using scripted::Op;
+Q_DECLARE_METATYPE(Answers)
 
 namespace {
 
@@ -22,31 +25,26 @@ std::vector<Tick> ticksOf(bool xAxis)
     const auto& calls = scripted::state().canvas;
     for (std::size_t i = 0; i + 2 < calls.size(); ++i) {
         const auto& line = calls[i];
-        const bool across = xAxis ? (line.a == line.c && line.b == -0.1f && line.d == 0.1f)
-                                  : (line.b == line.d && line.a == -0.1f && line.c == 0.1f);
+        const bool across = xAxis ? (line.x1 == line.x2 && line.y1 == -0.1f && line.y2 == 0.1f)
+                                  : (line.y1 == line.y2 && line.x1 == -0.1f && line.x2 == 0.1f);
         if (line.op != Op::DrawLine || !across)
             continue;
         const auto& point = calls[i + 1];
         const auto& text = calls[i + 2];
-        const float at = xAxis ? line.a : line.b;
-        if (point.op != Op::PlotPoint || text.op != Op::PrintText || point.a != (xAxis ? at : 0) ||
-            point.b != (xAxis ? 0 : at))
+        const float at = xAxis ? line.x1 : line.y1;
+        if (point.op != Op::PlotPoint || text.op != Op::PrintText || point.x1 != (xAxis ? at : 0) ||
+            point.y1 != (xAxis ? 0 : at))
             continue;
         ticks.push_back({at, text.text});
     }
     return ticks;
 }
 
-void setScaleWith(const QStringList& answers)
+void setScaleWith(const Answers& answers)
 {
     scripted::reset();
     scripted::state().extents = {"5", "5"};
-    for (const QString& a : answers) {
-        if (a == "\x18")
-            scripted::cancel();
-        else
-            scripted::answer(a.toStdString());
-    }
+    scripted::queueAnswers(answers);
     zarvelon::runSetScale();
 }
 
@@ -115,29 +113,29 @@ void TestScale::asksFourQuestions()
     // The coordinate system comes first, then each axis line before its ticks.
     const auto& first = s.canvas.at(0);
     QCOMPARE(first.op, Op::SetScale);
-    QCOMPARE(first.a, 0.f);
-    QCOMPARE(first.b, 10.f);
-    QCOMPARE(first.c, 20.f);
-    QCOMPARE(first.d, -1.f);
+    QCOMPARE(first.x1, 0.f);
+    QCOMPARE(first.y1, 10.f);
+    QCOMPARE(first.x2, 20.f);
+    QCOMPARE(first.y2, -1.f);
     const auto lines = scripted::calls(Op::DrawLine);
-    QCOMPARE(lines.front().c, 20.f); // x axis (0,0)-(20,0)
-    QCOMPARE(lines.front().d, 0.f);
-    const auto yAxis = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.a == 0 && l.c == 0 && l.d == 10; });
+    QCOMPARE(lines.front().x2, 20.f); // x axis (0,0)-(20,0)
+    QCOMPARE(lines.front().y2, 0.f);
+    const auto yAxis = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.x1 == 0 && l.x2 == 0 && l.y2 == 10; });
     QVERIFY(yAxis != lines.end());
 }
 
 void TestScale::ticks_data()
 {
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<bool>("xAxis");
     QTest::addColumn<QList<float>>("positions");
     QTest::addColumn<QStringList>("labels");
 
-    QTest::newRow("10 by 2.5") << QStringList{"10", "10", "2.5", "1"} << true << QList<float>{0, 2.5, 5, 7.5, 10}
+    QTest::newRow("10 by 2.5") << Answers{"10", "10", "2.5", "1"} << true << QList<float>{0, 2.5, 5, 7.5, 10}
                                << QStringList{" 0", " 2.5", " 5", " 7.5", " 10"};
     QTest::newRow("10 by 3 has no tick at 10")
-        << QStringList{"10", "10", "3", "1"} << true << QList<float>{0, 3, 6, 9} << QStringList{" 0", " 3", " 6", " 9"};
-    QTest::newRow("comma spacing") << QStringList{"10", "10", "2,5", "1"} << true << QList<float>{0, 2.5, 5, 7.5, 10}
+        << Answers{"10", "10", "3", "1"} << true << QList<float>{0, 3, 6, 9} << QStringList{" 0", " 3", " 6", " 9"};
+    QTest::newRow("comma spacing") << Answers{"10", "10", "2,5", "1"} << true << QList<float>{0, 2.5, 5, 7.5, 10}
                                    << QStringList{" 0", " 2.5", " 5", " 7.5", " 10"};
     // Accumulated 0.1 ends just below 1: not past it, so drawn, and labelled 1.
     QList<float> tenths;
@@ -146,18 +144,18 @@ void TestScale::ticks_data()
         tenths << i / 10.f;
         tenthLabels << (i == 10 ? " 1" : i == 0 ? " 0" : QString(" 0.%1").arg(i));
     }
-    QTest::newRow("1 by 0.1 gives eleven ticks") << QStringList{"1", "10", "0.1", "1"} << true << tenths << tenthLabels;
+    QTest::newRow("1 by 0.1 gives eleven ticks") << Answers{"1", "10", "0.1", "1"} << true << tenths << tenthLabels;
     QTest::newRow("negative spacing draws no ticks")
-        << QStringList{"10", "10", "-1", "1"} << true << QList<float>{} << QStringList{};
+        << Answers{"10", "10", "-1", "1"} << true << QList<float>{} << QStringList{};
     QTest::newRow("y axis 4 by 1")
-        << QStringList{"10", "4", "5", "1"} << false << QList<float>{0, 1, 2, 3, 4} << QStringList{" 0", " 1", " 2", " 3", " 4"};
+        << Answers{"10", "4", "5", "1"} << false << QList<float>{0, 1, 2, 3, 4} << QStringList{" 0", " 1", " 2", " 3", " 4"};
     QTest::newRow("negative y extent counts down")
-        << QStringList{"10", "-0.5", "5", "-0.25"} << false << QList<float>{0, -0.25, -0.5} << QStringList{" 0", "-0.25", "-0.5"};
+        << Answers{"10", "-0.5", "5", "-0.25"} << false << QList<float>{0, -0.25, -0.5} << QStringList{" 0", "-0.25", "-0.5"};
 }
 
 void TestScale::ticks()
 {
-    QFETCH(QStringList, answers);
+    QFETCH(Answers, answers);
     QFETCH(bool, xAxis);
     QFETCH(QList<float>, positions);
     QFETCH(QStringList, labels);
@@ -177,36 +175,36 @@ void TestScale::marginFollowsTheYExtent()
     setScaleWith({"20", "200", "5", "50"});
     const auto scale = scripted::calls(Op::SetScale);
     QCOMPARE(scale.size(), std::size_t(1));
-    QCOMPARE(scale[0].d, -10.f);
+    QCOMPARE(scale[0].y2, -10.f);
 }
 
 void TestScale::refusedAnswersChangeNothing_data()
 {
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<QString>("title"); // of the message; empty: none
 
     const QString scale = "Задание масштаба";
     const QString spacing = "Задание цены деления";
-    QTest::newRow("cancel x extent") << QStringList{"\x18"} << "";
-    QTest::newRow("cancel y extent") << QStringList{"10", "\x18"} << "";
-    QTest::newRow("cancel x spacing") << QStringList{"10", "10", "\x18"} << "";
-    QTest::newRow("empty y spacing") << QStringList{"10", "10", "1", ""} << "";
-    QTest::newRow("x extent not a number") << QStringList{"abc", "10", "1", "1"} << scale;
-    QTest::newRow("y extent with junk") << QStringList{"10", "12abc", "1", "1"} << scale;
-    QTest::newRow("y extent blank") << QStringList{"10", " ", "1", "1"} << scale;
-    QTest::newRow("x extent 0 has no width") << QStringList{"0", "10", "1", "1"} << scale;
-    QTest::newRow("y extent -1 has no height") << QStringList{"10", "-1", "1", "1"} << scale;
-    QTest::newRow("extent beyond single precision") << QStringList{"1e39", "10", "1", "1"} << scale;
-    QTest::newRow("spacing 0") << QStringList{"10", "10", "0", "1"} << spacing;
-    QTest::newRow("spacing reads 0") << QStringList{"10", "10", "1", "abc"} << spacing;
-    QTest::newRow("10001 ticks") << QStringList{"1", "10", "0.0001", "1"} << spacing;
-    QTest::newRow("spacing lost in the extent") << QStringList{"1e16", "10", "1", "1"} << spacing;
-    QTest::newRow("y spacing far too small") << QStringList{"10", "10", "1", "1e-9"} << spacing;
+    QTest::newRow("cancel x extent") << Answers{CANCEL} << "";
+    QTest::newRow("cancel y extent") << Answers{"10", CANCEL} << "";
+    QTest::newRow("cancel x spacing") << Answers{"10", "10", CANCEL} << "";
+    QTest::newRow("empty y spacing") << Answers{"10", "10", "1", ""} << "";
+    QTest::newRow("x extent not a number") << Answers{"abc", "10", "1", "1"} << scale;
+    QTest::newRow("y extent with junk") << Answers{"10", "12abc", "1", "1"} << scale;
+    QTest::newRow("y extent blank") << Answers{"10", " ", "1", "1"} << scale;
+    QTest::newRow("x extent 0 has no width") << Answers{"0", "10", "1", "1"} << scale;
+    QTest::newRow("y extent -1 has no height") << Answers{"10", "-1", "1", "1"} << scale;
+    QTest::newRow("extent beyond single precision") << Answers{"1e39", "10", "1", "1"} << scale;
+    QTest::newRow("spacing 0") << Answers{"10", "10", "0", "1"} << spacing;
+    QTest::newRow("spacing reads 0") << Answers{"10", "10", "1", "abc"} << spacing;
+    QTest::newRow("10001 ticks") << Answers{"1", "10", "0.0001", "1"} << spacing;
+    QTest::newRow("spacing lost in the extent") << Answers{"1e16", "10", "1", "1"} << spacing;
+    QTest::newRow("y spacing far too small") << Answers{"10", "10", "1", "1e-9"} << spacing;
 }
 
 void TestScale::refusedAnswersChangeNothing()
 {
-    QFETCH(QStringList, answers);
+    QFETCH(Answers, answers);
     QFETCH(QString, title);
 
     setScaleWith(answers);
@@ -229,22 +227,22 @@ void TestScale::refusedAnswersChangeNothing()
 
 void TestScale::acceptedNearTheLimits_data()
 {
-    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<Answers>("answers");
     QTest::addColumn<float>("bottom");
-    QTest::newRow("10000 ticks") << QStringList{"9999", "10", "1", "1"} << -1.f;
-    QTest::newRow("y extent -3 over margin 1") << QStringList{"10", "-3", "1", "-1"} << -1.f;
-    QTest::newRow("negative x extent mirrors") << QStringList{"-10", "10", "-1", "1"} << -1.f;
+    QTest::newRow("10000 ticks") << Answers{"9999", "10", "1", "1"} << -1.f;
+    QTest::newRow("y extent -3 over margin 1") << Answers{"10", "-3", "1", "-1"} << -1.f;
+    QTest::newRow("negative x extent mirrors") << Answers{"-10", "10", "-1", "1"} << -1.f;
 }
 
 void TestScale::acceptedNearTheLimits()
 {
-    QFETCH(QStringList, answers);
+    QFETCH(Answers, answers);
     QFETCH(float, bottom);
     setScaleWith(answers);
     const auto& s = scripted::state();
     QVERIFY(s.messages.empty());
-    QCOMPARE(s.extents.extentX, answers[0].toStdString());
-    QCOMPARE(scripted::calls(Op::SetScale).at(0).d, bottom);
+    QCOMPARE(s.extents.extentX, answers[0].value());
+    QCOMPARE(scripted::calls(Op::SetScale).at(0).y2, bottom);
 }
 
 QTEST_GUILESS_MAIN(TestScale)

@@ -21,7 +21,7 @@
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
-#include "tests/support/scripted_services.h"
+#include "testing/scripted_port.h"
 
 using scripted::Op;
 using zarvelon::MessageIcon;
@@ -67,7 +67,7 @@ constexpr bool TAKES_ROUTE[] = {true, true, false, false, false, true, true, tru
 constexpr double DECIMALS_K[] = {1000, 100, 1000, 1000, 100, 1000, 100, 1000, 100};
 
 using Fields = std::array<std::string, 9>;
-using Answer = std::optional<std::string>; // nullopt: Cancel
+using scripted::Answer;
 
 std::string shown(const std::string& s)
 {
@@ -248,16 +248,6 @@ private:
     std::mt19937 random_;
 };
 
-void queue(const std::vector<Answer>& answers)
-{
-    for (const auto& a : answers) {
-        if (a)
-            scripted::answer(*a);
-        else
-            scripted::cancel();
-    }
-}
-
 // Empty when the messages shown are at most one, and one of `known`.
 std::string checkMessages(const std::set<Message>& known)
 {
@@ -290,7 +280,7 @@ std::string checkWritten(const std::string& text, int field)
 
 bool finite(const scripted::CanvasCall& c)
 {
-    return std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.c) && std::isfinite(c.d);
+    return std::isfinite(c.x1) && std::isfinite(c.y1) && std::isfinite(c.x2) && std::isfinite(c.y2);
 }
 
 int canvasCount(Op op) { return int(scripted::calls(op).size()); }
@@ -336,7 +326,7 @@ void TestRobustness::calculation()
             answers = {in.answer(LETTERS), in.answer("xy")};
         scripted::reset();
         scripted::setFields(before);
-        queue(answers);
+        scripted::queueAnswers(answers);
 
         zarvelon::runCalculation();
 
@@ -388,14 +378,14 @@ void TestRobustness::setScale()
         else
             answers = {in.extent(), in.extent(), in.spacing(), in.spacing()};
         if (in.percent(5))
-            answers[in.below(4)] = std::nullopt;
+            answers[in.below(4)] = scripted::CANCEL;
         const zarvelon::ChartExtents earlier =
             in.percent(50) ? zarvelon::ChartExtents{} : zarvelon::ChartExtents{"20", "10"};
         const Fields fields = in.anyFields();
         scripted::reset();
         scripted::setFields(fields);
         scripted::state().extents = earlier;
-        queue(answers);
+        scripted::queueAnswers(answers);
 
         zarvelon::runSetScale();
 

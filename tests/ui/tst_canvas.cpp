@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "modal_answerer.h"
+#include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 

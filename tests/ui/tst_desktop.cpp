@@ -12,7 +12,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "modal_answerer.h"
+#include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "modal_answerer.h"
+#include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"

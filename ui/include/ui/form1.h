@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "ui/services.h"
+#include "services/services.h"
 
 class QLineEdit;
 class QPushButton;

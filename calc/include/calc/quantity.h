@@ -1,5 +1,6 @@
 #pragma once
-// The nine quantities of the motion, in field order.
+// The nine quantities of the motion, in field order: the one table the
+// dialogue, the formulas and the window's captions all read.
 
 #include <array>
 #include <optional>
@@ -10,7 +11,7 @@ namespace zarvelon {
 struct Quantity {
     char letter;            // what the user types to ask for it (Latin lower case)
     std::string_view caption;
-    std::string_view unit;
+    std::string_view unit;  // UTF-8
     int field;              // 0..8: txt1..txt9
     double k;               // roundResult factor: 1000 or 100
     bool takesRoute;        // found through either the x or the y relation
@@ -18,10 +19,10 @@ struct Quantity {
 
 inline constexpr int QUANTITY_COUNT = 9;
 
+// In field order, which is also the order the letters are tested in.
 const std::array<Quantity, QUANTITY_COUNT>& quantities();
 
-// Lookups; letterCode is the code of the first character of an answer.
+// letterCode is the code of the first character of an answer.
 std::optional<Quantity> quantityByLetter(int letterCode);
-const Quantity& quantityAt(int field);
 
 } // namespace zarvelon

@@ -1,4 +1,4 @@
-#include "tests/support/scripted_services.h"
+#include "testing/scripted_port.h"
 
 namespace scripted {
 
@@ -10,8 +10,7 @@ State& state()
 
 void reset() { state() = State{}; }
 
-void answer(const std::string& text) { state().answers.emplace_back(text); }
-void cancel() { state().answers.emplace_back(std::nullopt); }
+void queueAnswers(const Answers& answers) { state().answers.insert(state().answers.end(), answers.begin(), answers.end()); }
 void setFields(const std::array<std::string, 9>& fields) { state().fields = fields; }
 
 std::vector<CanvasCall> calls(Op op)
@@ -27,6 +26,7 @@ std::vector<CanvasCall> calls(Op op)
 
 namespace zarvelon {
 
+using scripted::Answer;
 using scripted::Op;
 using scripted::state;
 
@@ -37,9 +37,9 @@ std::string askText(const std::string& prompt, const std::string& title)
         ++state().unansweredPrompts;
         return {};
     }
-    const std::optional<std::string> next = state().answers.front();
+    const Answer answer = state().answers.front();
     state().answers.pop_front();
-    return next.value_or(std::string());
+    return answer.value_or(std::string());
 }
 
 void showMessage(const std::string& text, const std::string& title, MessageIcon icon)

@@ -1,7 +1,7 @@
 #pragma once
-// A scripted stand-in for the window: prompts answered from a queue, fields
-// held in memory, messages and canvas calls recorded. Linked into the tests of
-// calc/ and chart/ in place of the Qt services.
+// The port scripted for tests: prompts answered from a queue, fields held in
+// memory, messages and canvas calls recorded. Linked into the tests of calc/
+// and chart/ in place of the Qt port.
 
 #include <array>
 #include <cstdint>
@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/services.h"
+#include "services/services.h"
 
 namespace scripted {
+
+// What the user does at a prompt: types a text and presses OK, or cancels.
+using Answer = std::optional<std::string>;
+inline const Answer CANCEL = std::nullopt;
+using Answers = std::vector<Answer>;
 
 struct Prompt {
     std::string text;
@@ -29,13 +34,15 @@ enum class Op { SetScale, DrawLine, PlotPoint, PrintText, FillBox, FillCanvas };
 
 struct CanvasCall {
     Op op;
-    float a = 0, b = 0, c = 0, d = 0;
+    // SetScale, DrawLine and FillBox: the corners or ends (x1, y1) and (x2, y2).
+    // PlotPoint: the point (x1, y1).
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::string text;       // PrintText
     std::uint32_t rgb = 0;  // FillBox, FillCanvas
 };
 
 struct State {
-    std::deque<std::optional<std::string>> answers; // nullopt: the user cancels
+    std::deque<Answer> answers;
     std::vector<Prompt> prompts;
     std::vector<Message> messages;
     std::array<std::string, 9> fields;
@@ -53,8 +60,8 @@ struct State {
 State& state();
 void reset();
 
-void answer(const std::string& text);
-void cancel();
+// Queued in order; each prompt takes the next one.
+void queueAnswers(const Answers& answers);
 // Fields V, A, h, S, t, F, B, m, C by position.
 void setFields(const std::array<std::string, 9>& fields);
 

@@ -10,9 +10,6 @@ struct MotionInputs {
     double V = 0, A = 0, h = 0, S = 0, t = 0, F = 0, B = 0, m = 0, C = 0;
 };
 
-// The nine fields as they are now, each read with readFieldNumber.
-MotionInputs readMotionInputs();
-
 struct Point {
     double x;
     double y;
@@ -34,8 +31,5 @@ struct Flight {
                 tau * vy + (GRAVITY / 2) * tau2 + tau2 * fy / twoM};
     }
 };
-
-// Position at time tau; angles in degrees.
-Point trajectoryPoint(double V, double A, double F, double B, double m, double tau);
 
 } // namespace zarvelon

@@ -36,7 +36,6 @@ public:
 
     // The drawing, one pixel per device pixel.
     const QImage& image() const { return image_; }
-    bool hasScale() const { return scaled_; }
     // User coordinates of a point given in widget coordinates, once a scale is set.
     std::optional<QPointF> userPointAt(QPointF widgetPos) const;
     // "x = 3.25; y = 1.5" for a widget position, to the precision one pixel

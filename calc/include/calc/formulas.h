@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "calc/motion.h"
+#include "calc/quantity.h"
 
 namespace zarvelon {
 
@@ -11,22 +12,16 @@ namespace zarvelon {
 enum class Route { X, Y };
 std::optional<Route> routeFromCode(int routeCode); // 'x' and 'y' only
 
-enum class RouteNeed { No, Yes, Rejected };
-RouteNeed needsRoute(int letterCode);
-
 // Why a formula has no value.
 enum class EvalFault { None, DivisionByZero, NoSuchAngle, TooLarge };
 
 struct SolveOutcome {
-    enum class Kind { Value, CannotEvaluate, NoResult, Rejected };
-    Kind kind = Kind::Rejected;
-    double value = 0;  // unrounded
-    int field = -1;    // 0..8
-    double k = 0;      // roundResult factor
+    double value = 0; // unrounded; meaningful only without a fault
     EvalFault fault = EvalFault::None;
 };
 
-// routeCode is ignored for letters that take no route.
-SolveOutcome solveFor(const MotionInputs& inputs, int letterCode, int routeCode);
+// The sought quantity's formula; route is ignored for the quantities that
+// take none.
+SolveOutcome solveFor(const MotionInputs& inputs, const Quantity& sought, Route route);
 
 } // namespace zarvelon
