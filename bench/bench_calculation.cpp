@@ -6,6 +6,7 @@
 #include <string>
 
 #include "best_of.h"
+#include "failure.h"
 #include "calc/calculation.h"
 #include "testing/scripted_port.h"
 
@@ -40,7 +41,7 @@ void calculate(benchmark::State& state, const Case& c)
         s.prompts.clear();
     }
     if (!s.messages.empty())
-        state.SkipWithError(s.messages.front().text.c_str());
+        failBenchmark(state, s.messages.front().text.c_str());
 }
 
 } // namespace
@@ -54,5 +55,5 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchmarkFailed() ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "best_of.h"
+#include "failure.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
@@ -107,14 +108,14 @@ void plot(benchmark::State& state, double t)
     PaintWatch watch(canvas, PaintWatch::Inside::No);
     window.show();
     if (!watch.waitForPaint()) {
-        state.SkipWithError("the window was never painted");
+        failBenchmark(state, "the window was never painted");
         return;
     }
     const int firstPaint = watch.paints();
     for (auto _ : state) {
         button->click();
         if (!watch.waitForPaint()) {
-            state.SkipWithError("the plot was never shown");
+            failBenchmark(state, "the plot was never shown");
             return;
         }
     }
@@ -166,7 +167,7 @@ void start(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         if (!painted) {
-            state.SkipWithError("the window was never painted");
+            failBenchmark(state, "the window was never painted");
             return;
         }
     }
@@ -197,5 +198,5 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return benchmarkFailed() ? 1 : 0;
 }

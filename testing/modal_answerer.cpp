@@ -5,10 +5,11 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace {
 constexpr int POLL_MS = 10;
-constexpr int GIVE_UP_POLLS = 500; // 5 s without the expected dialog
+constexpr int GIVE_UP_POLLS = 100; // 1 s with an unexpected dialog open
 
 QStringList buttonTexts(QWidget* dialog)
 {
@@ -39,7 +40,7 @@ void ModalAnswerer::inputStep(std::optional<QString> text)
         auto* dialog = qobject_cast<QInputDialog*>(w);
         if (!dialog)
             return false;
-        seen_.push_back({"input", dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
+        seen_.push_back({DialogKind::Input, dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
         if (!text) {
             dialog->reject();
             return true;
@@ -56,8 +57,20 @@ void ModalAnswerer::acknowledge()
         auto* box = qobject_cast<QMessageBox*>(w);
         if (!box)
             return false;
-        seen_.push_back({"message", box->windowTitle(), box->text(), buttonTexts(box), int(box->icon())});
+        seen_.push_back({DialogKind::Message, box->windowTitle(), box->text(), buttonTexts(box), int(box->icon())});
         box->accept();
+        return true;
+    });
+}
+
+void ModalAnswerer::cancelProgress()
+{
+    steps_.push_back([this](QWidget* w) {
+        auto* dialog = qobject_cast<QProgressDialog*>(w);
+        if (!dialog)
+            return false;
+        seen_.push_back({DialogKind::Progress, dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
+        dialog->cancel();
         return true;
     });
 }
@@ -84,7 +97,7 @@ void ModalAnswerer::poll()
     if (++idlePolls_ < GIVE_UP_POLLS)
         return;
     gaveUp_ = true;
-    seen_.push_back({"unexpected", modal->windowTitle(), {}, buttonTexts(modal)});
+    seen_.push_back({DialogKind::Unexpected, modal->windowTitle(), {}, buttonTexts(modal)});
     modal->close();
     idlePolls_ = 0;
 }

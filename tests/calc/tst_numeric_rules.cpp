@@ -139,6 +139,9 @@ void TestNumericRules::formatNumber_data()
     QTest::newRow("smallest plain") << 0.0001 << "0.0001";
     QTest::newRow("exponent below 1e-4") << 0.00005 << "5e-05";
     QTest::newRow("no thousands separator") << 1234567.125 << "1234567.125";
+    // Rounded up, the largest doubles would read back as infinity.
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1.79769313486231e+308";
+    QTest::newRow("most negative double") << -std::numeric_limits<double>::max() << "-1.79769313486231e+308";
 }
 
 void TestNumericRules::formatNumber()

@@ -49,6 +49,30 @@ void typeFlight(Form1& w, const QStringList& values)
         w.findChild<QLineEdit*>(QString("txt%1").arg(i + 1))->setText(values[i]);
 }
 
+// Bounding box of the pixels not white.
+QRect drawnBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != WHITE)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestCanvas : public QObject {
@@ -63,6 +87,10 @@ private slots:
     void clearLeavesEveryPixelWhite();
     void drawingSurvivesHideAndShow();
     void frameShowsTheFocus();
+    void dotsAndLabelsFollowTheDeviceScale();
+    void onePressRepaintsTheCanvasOnce_data();
+    void onePressRepaintsTheCanvasOnce();
+    void longPlotCanBeCancelled();
 };
 
 void TestCanvas::originSitsOneHundredFirstAboveTheBottom()
@@ -190,6 +218,85 @@ void TestCanvas::frameShowsTheFocus()
     QTRY_VERIFY(pic->hasFocus());
     QCOMPARE(pic->grab().toImage().pixelColor(0, 0), pic->palette().color(QPalette::Highlight));
     QVERIFY(unfocused != pic->palette().color(QPalette::Highlight));
+}
+
+// Run at scale factors 1 and 2 (a second ctest entry): a plotted point is one
+// logical pixel, so ratio × ratio device pixels, and labels grow with it.
+void TestCanvas::dotsAndLabelsFollowTheDeviceScale()
+{
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    const int ratio = int(std::lround(canvas.devicePixelRatioF()));
+    QCOMPARE(canvas.image().size(), canvas.contentsRect().size() * ratio);
+
+    canvas.setScale(0, 10, 10, -1);
+    canvas.plotPoint(5, 5);
+    const QRect dot = drawnBounds(canvas.image());
+    QCOMPARE(dot.size(), QSize(ratio, ratio));
+    QCOMPARE(blackPixels(canvas.image()), ratio * ratio);
+
+    canvas.fillAll(WHITE);
+    canvas.plotPoint(1, 5); // the label starts at the pen: its dot lies inside the label's box
+    canvas.printText("8");
+    // An 11-pixel font: a digit stands some 8 logical pixels tall.
+    const int height = drawnBounds(canvas.image()).height();
+    QVERIFY2(height >= 6 * ratio && height <= 11 * ratio, qPrintable(QString::number(height)));
+}
+
+void TestCanvas::onePressRepaintsTheCanvasOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("Set scale") << "Command6" << QStringList{"20", "10", "2", "1"};
+    QTest::newRow("Plot") << "Command4" << QStringList{};
+    QTest::newRow("Clear") << "Command5" << QStringList{};
+}
+
+void TestCanvas::onePressRepaintsTheCanvasOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, answers);
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setScaleThroughTheWindow(w, {"20", "10", "2", "1"});
+    typeFlight(w, {"10", "45", "", "", "1.4", "0", "0", "1", ""});
+    QTest::qWait(50); // let the window settle: only the press's own repaints count
+
+    PaintCounter counter(w.canvas());
+    ModalAnswerer answerer;
+    for (const QString& a : answers)
+        answerer.answer(a);
+    click(w, qPrintable(button));
+    QTest::qWait(50);
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(counter.paints, 1);
+}
+
+// A diagonal straight line (the force cancels gravity) that meets the far
+// corner after 2.8e8 points, some seconds: the progress dialog comes up after
+// half a second and its Cancel stops the plot long before.
+void TestCanvas::longPlotCanBeCancelled()
+{
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setScaleThroughTheWindow(w, {"2e5", "2e5", "2e5", "2e5"});
+    typeFlight(w, {"1", "45", "", "", "3e5", "9.8", "90", "1", ""});
+
+    ModalAnswerer answerer;
+    answerer.cancelProgress();
+    click(w, "Command4");
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().at(0).kind, DialogKind::Progress);
+    QCOMPARE(answerer.seen().at(0).title, QString("Построение графика"));
+    QVERIFY(answerer.seen().at(0).buttons.contains("Отмена"));
+
+    const QImage& image = w.canvas()->image();
+    QCOMPARE(image.pixel(image.width() - 1, 0), WHITE);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 QTEST_MAIN(TestCanvas)

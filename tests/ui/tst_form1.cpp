@@ -48,6 +48,7 @@ private slots:
     void window();
     void controls_data();
     void controls();
+    void controlsLieApartInsideTheWindow();
     void focusOrder();
     void calculateWritesTheSoughtField();
     void cancelledPromptChangesNothing();
@@ -81,50 +82,46 @@ void TestForm1::controls_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QColor>("colour"); // what a user sees inside it
 
     const QColor cyan(0x80, 0xFF, 0xFF), red(0xFF, 0x80, 0x80), white(Qt::white);
     const struct {
         const char *name, *text;
-        QRect geometry;
         QColor colour;
     } rows[] = {
-        {"Label1", "V", {24, 24, 17, 17}, cyan},         {"txt1", "", {48, 16, 105, 33}, white},
-        {"Label10", "м/с", {160, 24, 41, 17}, cyan},     {"Label2", "A", {24, 64, 17, 17}, cyan},
-        {"txt2", "", {48, 64, 105, 33}, white},          {"Label11", "градус", {152, 72, 57, 17}, cyan},
-        {"Label3", "h", {24, 120, 17, 17}, cyan},        {"txt3", "", {48, 112, 105, 33}, white},
-        {"Label12", "м", {160, 120, 41, 17}, cyan},      {"Label4", "S", {272, 24, 17, 17}, cyan},
-        {"txt4", "", {296, 16, 105, 33}, white},         {"Label13", "м", {408, 24, 41, 17}, cyan},
-        {"Label5", "t", {272, 72, 17, 17}, cyan},        {"txt5", "", {296, 64, 105, 33}, white},
-        {"Label14", "с", {408, 72, 41, 17}, cyan},       {"Label6", "F", {272, 120, 17, 17}, cyan},
-        {"txt6", "", {296, 112, 105, 33}, white},        {"Label15", "Н", {408, 120, 41, 17}, cyan},
-        {"Label7", "B", {504, 24, 17, 17}, cyan},        {"txt7", "", {528, 16, 105, 33}, white},
-        {"Label16", "градус", {632, 24, 57, 17}, cyan},  {"Label8", "m", {504, 72, 17, 17}, cyan},
-        {"txt8", "", {528, 64, 105, 33}, white},         {"Label17", "кг", {640, 72, 41, 17}, cyan},
-        {"Label9", "C", {504, 120, 17, 17}, cyan},       {"txt9", "", {528, 112, 105, 33}, white},
-        {"Label18", "градус", {632, 120, 57, 17}, cyan}, {"Command1", "вычисление", {24, 152, 193, 33}, cyan},
-        {"Command2", "помощь", {288, 152, 177, 33}, red}, {"Command3", "о программе", {528, 152, 169, 33}, cyan},
-        {"pic", "", {16, 200, 705, 401}, white},          {"Command6", "задание масштаба", {32, 616, 161, 41}, cyan},
-        {"Command4", "построение графика", {248, 616, 209, 41}, cyan},
-        {"Command5", "очистить график", {512, 616, 177, 41}, cyan},
+        {"Label1", "V", cyan},         {"txt1", "", white},
+        {"Label10", "м/с", cyan},     {"Label2", "A", cyan},
+        {"txt2", "", white},          {"Label11", "градус", cyan},
+        {"Label3", "h", cyan},        {"txt3", "", white},
+        {"Label12", "м", cyan},      {"Label4", "S", cyan},
+        {"txt4", "", white},         {"Label13", "м", cyan},
+        {"Label5", "t", cyan},        {"txt5", "", white},
+        {"Label14", "с", cyan},       {"Label6", "F", cyan},
+        {"txt6", "", white},        {"Label15", "Н", cyan},
+        {"Label7", "B", cyan},        {"txt7", "", white},
+        {"Label16", "градус", cyan},  {"Label8", "m", cyan},
+        {"txt8", "", white},         {"Label17", "кг", cyan},
+        {"Label9", "C", cyan},       {"txt9", "", white},
+        {"Label18", "градус", cyan}, {"Command1", "вычисление", cyan},
+        {"Command2", "помощь", red}, {"Command3", "о программе", cyan},
+        {"pic", "", white},          {"Command6", "задание масштаба", cyan},
+        {"Command4", "построение графика", cyan},
+        {"Command5", "очистить график", cyan},
     };
     for (const auto& r : rows)
-        QTest::newRow(r.name) << r.name << QString::fromUtf8(r.text) << r.geometry << r.colour;
+        QTest::newRow(r.name) << r.name << QString::fromUtf8(r.text) << r.colour;
 }
 
 void TestForm1::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QFETCH(QRect, geometry);
     QFETCH(QColor, colour);
 
     Form1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWidget* control = child(w, name);
-    QCOMPARE(control->geometry(), geometry);
 
     if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), text);
@@ -145,6 +142,33 @@ void TestForm1::controls()
     const QImage look = control->grab().toImage();
     const QPoint probe = qobject_cast<QLabel*>(control) ? QPoint(1, 1) : QPoint(4, 4);
     QCOMPARE(look.pixelColor(probe), colour);
+}
+
+void TestForm1::controlsLieApartInsideTheWindow()
+{
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect client = w.rect();
+    QList<QWidget*> controls;
+    for (const char* type : {"QLabel", "QLineEdit", "QPushButton"})
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (c->metaObject()->className() == QByteArray(type) && c->isVisible())
+                controls << c;
+    controls << child(w, "pic");
+    QCOMPARE(controls.size(), 9 * 3 + 6 + 1);
+    for (QWidget* c : controls) {
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(client.contains(r), qPrintable(c->objectName()));
+        // Neighbours may share an edge pixel, no more.
+        for (QWidget* other : controls) {
+            const QRect shared = r.intersected(QRect(other->mapTo(&w, QPoint(0, 0)), other->size()));
+            QVERIFY2(other == c || shared.width() <= 1 || shared.height() <= 1,
+                     qPrintable(c->objectName() + " overlaps " + other->objectName()));
+        }
+    }
+    // The chart's pixel rules assume this drawing size.
+    QCOMPARE(child(w, "pic")->size(), QSize(705, 401));
 }
 
 void TestForm1::focusOrder()

@@ -1,8 +1,8 @@
 #pragma once
 // Answers the modal dialogs (and popup menus) that a click opens, in order, from a timer: the
 // click's nested event loop runs while the dialog is open, and the timer fires
-// inside it. Gives up after a few seconds and closes what is open, so a
-// failing test cannot hang.
+// inside it. An unexpected dialog is closed after a second, so a failing test
+// cannot hang.
 
 #include <QObject>
 #include <QPointer>
@@ -14,8 +14,10 @@
 
 class QWidget;
 
+enum class DialogKind { Input, Message, Progress, Unexpected };
+
 struct SeenDialog {
-    QString type;         // "input", "message" or "progress"
+    DialogKind kind;
     QString title;
     QString text;         // label of an input dialog, text of a message box
     QStringList buttons;  // captions of its buttons
@@ -33,6 +35,8 @@ public:
     void cancel();
     // The next message box is closed with OK.
     void acknowledge();
+    // The next progress dialog is cancelled once it is shown.
+    void cancelProgress();
     // Any other handling of the next modal widget or popup; the step returns
     // false when the widget is not the one it expects.
     using Step = std::function<bool(QWidget*)>;
