@@ -1,10 +1,10 @@
 #include "calc/numeric_rules.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "calc/decimal_text.h"
 
 namespace zarvelon {
 
@@ -13,7 +13,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// A number found at the start of a text, rewritten in the form from_chars reads.
+// A number found at the start of a text, rewritten in the form decimalValue reads.
 struct ScannedNumber {
     std::string text;           // "-12.5e3"
     std::size_t length = 0;     // characters of the source it took; 0 if none
@@ -98,15 +98,10 @@ ScannedNumber scanNumber(std::string_view s)
 // Beyond the range of a double the value saturates: ±infinity or ±0.
 double valueOf(const ScannedNumber& n)
 {
-    double value = 0;
-    const char* first = n.text.data();
-    const char* last = first + n.text.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc::result_out_of_range) {
-        const double magnitude = n.decimalMagnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        value = n.text[0] == '-' ? -magnitude : magnitude;
-    }
-    return value;
+    if (const std::optional<double> value = decimalValue(n.text))
+        return *value;
+    const double magnitude = n.decimalMagnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return n.text[0] == '-' ? -magnitude : magnitude;
 }
 
 double readWholeNumber(std::string_view digits, int base)
@@ -184,10 +179,7 @@ std::string formatNumber(double value)
     constexpr double LARGEST_WRITTEN = 1.79769313486231e308;
     if (std::isfinite(value))
         value = std::clamp(value, -LARGEST_WRITTEN, LARGEST_WRITTEN);
-    std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                         std::chars_format::general, 15);
-    return std::string(buffer.data(), ec == std::errc{} ? end : buffer.data());
+    return decimalText15(value);
 }
 
 double toRadians(double degrees) { return degrees * PI_APPROX / 180; }
