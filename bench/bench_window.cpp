@@ -149,6 +149,7 @@ void bareLoop(benchmark::State& state, double t)
     }
     state.SetItemsProcessed(points);
     state.counters["points"] = double(pointsOf(t));
+    state.counters["repaints"] = 0; // every run reports the same counters: the CSV report wants it
 }
 
 template <class Window>
@@ -171,6 +172,8 @@ void start(benchmark::State& state)
             return;
         }
     }
+    state.counters["points"] = 0;
+    state.counters["repaints"] = 0;
 }
 
 } // namespace
