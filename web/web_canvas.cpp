@@ -25,7 +25,7 @@ std::uint32_t pixelOf(std::uint32_t rgb)
 struct Backing {
     std::vector<std::uint32_t> pixels;
     zarvelon::Raster raster;
-    bool changed = false;
+    bool changed = true; // the first present shows the white canvas
     Backing() : pixels(std::size_t(web::CANVAS_WIDTH) * web::CANVAS_HEIGHT, WHITE_PIXEL)
     {
         raster.resize(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, 1);
