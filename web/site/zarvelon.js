@@ -35,6 +35,9 @@ var Zarvelon = (() => {
     progressCancelled: false,
     handlersDone: 0,
     boxesOpened: 0,
+    // Where the latest labels went, in canvas pixels: a comparison of the
+    // drawing with another canvas leaves them out, as glyphs may differ.
+    labelBoxes: [],
     presents: 0,
     firstFrameAt: null,
     lastPointer: null,
@@ -116,6 +119,9 @@ var Zarvelon = (() => {
     const w = Math.ceil(metrics.width + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
     if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
       return;
+    state.labelBoxes.push({ left, top, width: w, height: h });
+    if (state.labelBoxes.length > 1000)
+      state.labelBoxes.shift();
     scratch.width = w;
     scratch.height = h;
     scratchContext.font = font;
