@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -96,12 +95,12 @@ std::vector<std::string> textsToRead(const QString& source, int count)
     std::vector<std::string> texts;
     if (source == "corpus") {
         // Every run of that form inside the seeds of both readers.
-        const std::regex number("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?");
+        static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
         for (const char* target : {"read_field_number", "strict_number"})
             for (const QString& path : corpusFiles(target)) {
-                const std::string text = corpusFile(path).toStdString();
-                for (auto m = std::sregex_iterator(text.begin(), text.end(), number); m != std::sregex_iterator(); ++m)
-                    texts.push_back(m->str());
+                const QString text = QString::fromLatin1(corpusFile(path));
+                for (const QRegularExpressionMatch& m : number.globalMatch(text))
+                    texts.push_back(m.captured().toStdString());
             }
         return texts;
     }
