@@ -54,9 +54,22 @@ after(async () => {
   }
 });
 
-// A fresh page at the given viewport, its engine loaded and the canvas shown.
-async function openPage(viewport = { width: 1280, height: 1024 }) {
-  const page = await browser.newPage();
+// A fresh page at the given viewport, its engine loaded and the canvas shown;
+// with permissions, in a browser context of its own that grants only those.
+async function openPage(viewport = { width: 1280, height: 1024 }, permissions = null) {
+  let page;
+  if (permissions) {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(origin.replace(/\/$/, ""), permissions);
+    page = await context.newPage();
+    const close = page.close.bind(page);
+    page.close = async () => {
+      await close();
+      await context.close();
+    };
+  } else {
+    page = await browser.newPage();
+  }
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.problems = problems;
@@ -73,6 +86,24 @@ async function typeFields(page, values) {
 
 const fieldTexts = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), FIELD_IDS);
 
+// What the open prompt or message box shows.
+const readBox = (page) =>
+  page.evaluate(() => {
+    const visible = (id) => {
+      const e = document.getElementById(id);
+      return !e.hidden && e.getBoundingClientRect().width > 0;
+    };
+    return {
+      title: document.getElementById("box-title").textContent,
+      text: document.getElementById("box-text").textContent,
+      lines: Math.round(document.getElementById("box-text").getBoundingClientRect().height /
+        parseFloat(getComputedStyle(document.getElementById("box-text")).lineHeight)),
+      icon: visible("box-icon") ? document.getElementById("box-icon").className : null,
+      input: visible("box-input"),
+      buttons: ["box-ok", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
+    };
+  });
+
 // The dialogs a click opens, answered in turn: a string is typed and ОК
 // pressed with Enter, "Escape" presses Escape, "Отмена" clicks that button,
 // "ok" presses Enter on a message. Returns what each dialog showed, once the
@@ -87,21 +118,7 @@ async function click(page, selector, answers = [], start = () => page.click(sele
       {},
       before.boxes + i,
     );
-    seen.push(await page.evaluate(() => {
-      const visible = (id) => {
-        const e = document.getElementById(id);
-        return !e.hidden && e.getBoundingClientRect().width > 0;
-      };
-      return {
-        title: document.getElementById("box-title").textContent,
-        text: document.getElementById("box-text").textContent,
-        lines: Math.round(document.getElementById("box-text").getBoundingClientRect().height /
-          parseFloat(getComputedStyle(document.getElementById("box-text")).lineHeight)),
-        icon: visible("box-icon") ? document.getElementById("box-icon").className : null,
-        input: visible("box-input"),
-        buttons: ["box-ok", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
-      };
-    }));
+    seen.push(await readBox(page));
     const answer = answers[i];
     if (answer === "Escape")
       await page.keyboard.press("Escape");
@@ -317,6 +334,63 @@ describe("the chart", () => {
         blackAboveAxis += pixels[(y * 703 + x) * 4] === 0;
     assert.ok(blackAboveAxis > 20, "the path so far is drawn");
     assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe("copying the chart", () => {
+  const CLIPBOARD = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
+  const copyByKeys = async (page) => {
+    await page.focus("#chart");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Control");
+  };
+  const copyByMenu = async (page) => {
+    await page.click("#chart", { button: "right" });
+    await page.waitForSelector("#menu:not([hidden])");
+    assert.equal(await page.$eval("#copy-chart", (e) => e.textContent), "Копировать график");
+    await page.click("#copy-chart");
+  };
+  for (const [name, copy] of [["Ctrl+C", copyByKeys], ["the context menu", copyByMenu]])
+    test(`${name} puts the drawing on the clipboard as a PNG, pixel for pixel`, async () => {
+      const page = await openPage(undefined, CLIPBOARD);
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      await copy(page);
+      const same = await page.waitForFunction(async () => {
+        const items = await navigator.clipboard.read().catch(() => []);
+        const item = items.find((i) => i.types.includes("image/png"));
+        if (!item)
+          return false;
+        const bitmap = await createImageBitmap(await item.getType("image/png"));
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const copied = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const chart = document.getElementById("chart");
+        const shown = chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data;
+        return JSON.stringify({
+          size: [bitmap.width, bitmap.height],
+          same: copied.length === shown.length && copied.every((v, i) => v === shown[i]),
+        });
+      });
+      assert.deepEqual(JSON.parse(await same.jsonValue()), { size: [703, 399], same: true });
+      assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+      await page.close();
+    });
+
+  test("where the browser refuses the clipboard, a message says so", async () => {
+    const page = await openPage(undefined, []);
+    await copyByKeys(page);
+    await page.waitForSelector("#box[open]");
+    const message = await readBox(page);
+    assert.equal(message.title, "Копировать график");
+    assert.equal(message.icon, "icon warning");
+    assert.deepEqual(message.buttons, ["ОК"]);
+    assert.ok(message.text.startsWith("Браузер не дал скопировать график в буфер обмена.\n"), message.text);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
     await page.close();
   });
 });

@@ -27,7 +27,7 @@ var Zarvelon = (() => {
   const COPY_TITLE = "Копировать график";
   const COPY_REFUSED =
     "Браузер не дал скопировать график в буфер обмена.\n" +
-    "Скопировать изображение можно и через меню самого браузера.";
+    "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
 
   const state = {
     // A handler is running (or the engine has not loaded): the window takes no clicks.
