@@ -95,11 +95,13 @@ std::vector<std::string> textsToRead(const QString& source, int count)
     std::vector<std::string> texts;
     if (source == "corpus") {
         // Every run of that form inside the seeds of both readers.
-        static const QRegularExpression number("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?");
+        static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
         for (const char* target : {"read_field_number", "strict_number"})
-            for (const QString& path : corpusFiles(target))
-                for (const QRegularExpressionMatch& m : number.globalMatch(corpusFile(path)))
+            for (const QString& path : corpusFiles(target)) {
+                const QString text = QString::fromLatin1(corpusFile(path));
+                for (const QRegularExpressionMatch& m : number.globalMatch(text))
                     texts.push_back(m.captured().toStdString());
+            }
         return texts;
     }
     std::mt19937_64 random(1221);

@@ -1,0 +1,50 @@
+// The desktop window's canvas after a few clicks, written as a PNG: what the
+// browser tests hold the page's canvas against.
+//
+//   desktop_canvas OUT.png "V;A;h;S;t;F;B;m;C" Command6=20;10;2;1 Command4 ...
+//
+// The second argument gives the nine field texts; each further one clicks a
+// button, its prompts answered with the texts after "=".
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+#include "testing/modal_answerer.h"
+#include "ui/canvas.h"
+#include "ui/form1.h"
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s OUT.png \"V;A;h;S;t;F;B;m;C\" [CommandN[=answer;...]]...\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    Form1 window;
+    window.show();
+
+    const QStringList values = QString::fromUtf8(argv[2]).split(';');
+    for (int i = 0; i < 9; ++i)
+        window.field(i)->setText(i < values.size() ? values[i] : QString());
+
+    for (int a = 3; a < argc; ++a) {
+        const QString step = QString::fromUtf8(argv[a]);
+        const qsizetype equals = step.indexOf('=');
+        auto* button = window.findChild<QPushButton*>(step.left(equals));
+        if (!button) {
+            std::fprintf(stderr, "no button %s\n", argv[a]);
+            return 2;
+        }
+        ModalAnswerer answerer;
+        if (equals >= 0)
+            for (const QString& answer : step.mid(equals + 1).split(';'))
+                answerer.answer(answer);
+        button->click();
+        if (!answerer.allAnswered()) {
+            std::fprintf(stderr, "%s: the dialogs were not the ones expected\n", argv[a]);
+            return 1;
+        }
+    }
+    return window.canvas()->image().save(QString::fromUtf8(argv[1]), "PNG") ? 0 : 1;
+}

@@ -1,0 +1,444 @@
+// The page in headless Chromium, served from build-web/site/ on 127.0.0.1 by
+// a server this file starts and stops. The desktop canvas to compare with is
+// drawn by the Qt build's desktop_canvas for the same clicks.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile, spawn } from "node:child_process";
+import { once } from "node:events";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const SITE = process.env.ZARVELON_SITE ?? path.join(root, "build-web/site");
+const DESKTOP_CANVAS = process.env.ZARVELON_DESKTOP_CANVAS ?? path.join(root, "build/tests/desktop_canvas");
+const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
+
+const WORKED_EXAMPLE = { txt1: "10", txt2: "30", txt5: "1", txt6: "2", txt7: "60", txt8: "1" };
+const FIELD_IDS = ["txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7", "txt8", "txt9"];
+const SOUGHT_PROMPT = "Введите искомую переменную\n(на английском языке маленькими буквами)";
+const QUESTION_TITLE = "Выбор неизвестной переменной";
+const ROUTE_PROMPT =
+  "Введите через какую кординату произвести подсчет.(через длину полета-х или через высоту полета-у)";
+
+let server, origin, browser;
+
+before(async () => {
+  server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", SITE], {
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  const port = await new Promise((resolve, reject) => {
+    let said = "";
+    server.stdout.on("data", (chunk) => {
+      said += chunk;
+      const found = /port (\d+)/.exec(said);
+      if (found)
+        resolve(Number(found[1]));
+    });
+    server.once("exit", (code) => reject(new Error(`http.server ended (${code}) before serving`)));
+  });
+  server.stdout.resume();
+  origin = `http://127.0.0.1:${port}/`;
+  browser = await puppeteer.launch({ executablePath: CHROMIUM, args: ["--no-sandbox", "--disable-gpu"] });
+});
+
+after(async () => {
+  await browser?.close();
+  if (server && server.exitCode === null) {
+    server.kill();
+    await once(server, "exit");
+  }
+});
+
+// A fresh page at the given viewport, its engine loaded and the canvas shown;
+// with permissions, in a browser context of its own that grants only those.
+async function openPage(viewport = { width: 1280, height: 1024 }, permissions = null) {
+  let page;
+  if (permissions) {
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(origin.replace(/\/$/, ""), permissions);
+    page = await context.newPage();
+    const close = page.close.bind(page);
+    page.close = async () => {
+      await close();
+      await context.close();
+    };
+  } else {
+    page = await browser.newPage();
+  }
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.problems = problems;
+  await page.setViewport(viewport);
+  await page.goto(origin);
+  await page.waitForFunction(() => Zarvelon.state.presents > 0 && !Zarvelon.state.busy);
+  return page;
+}
+
+async function typeFields(page, values) {
+  for (const [id, text] of Object.entries(values))
+    await page.type("#" + id, text);
+}
+
+const fieldTexts = (page) => page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), FIELD_IDS);
+
+// What the open prompt or message box shows.
+const readBox = (page) =>
+  page.evaluate(() => {
+    const visible = (id) => {
+      const e = document.getElementById(id);
+      return !e.hidden && e.getBoundingClientRect().width > 0;
+    };
+    return {
+      title: document.getElementById("box-title").textContent,
+      text: document.getElementById("box-text").textContent,
+      lines: Math.round(document.getElementById("box-text").getBoundingClientRect().height /
+        parseFloat(getComputedStyle(document.getElementById("box-text")).lineHeight)),
+      icon: visible("box-icon") ? document.getElementById("box-icon").className : null,
+      input: visible("box-input"),
+      buttons: ["box-ok", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
+    };
+  });
+
+// The dialogs a click opens, answered in turn: a string is typed and ОК
+// pressed with Enter, "Escape" presses Escape, "Отмена" clicks that button,
+// "ok" presses Enter on a message. Returns what each dialog showed, once the
+// handler has ended.
+async function click(page, selector, answers = [], start = () => page.click(selector)) {
+  const before = await page.evaluate(() => ({ done: Zarvelon.state.handlersDone, boxes: Zarvelon.state.boxesOpened }));
+  await start();
+  const seen = [];
+  for (let i = 0; i < answers.length; i++) {
+    await page.waitForFunction(
+      (n) => Zarvelon.state.boxesOpened > n && document.getElementById("box").open,
+      {},
+      before.boxes + i,
+    );
+    seen.push(await readBox(page));
+    const answer = answers[i];
+    if (answer === "Escape")
+      await page.keyboard.press("Escape");
+    else if (answer === "Отмена")
+      await page.click("#box-cancel");
+    else {
+      if (answer !== "ok")
+        await page.keyboard.type(answer);
+      await page.keyboard.press("Enter");
+    }
+  }
+  await page.waitForFunction((n) => Zarvelon.state.handlersDone > n, {}, before.done);
+  const boxes = await page.evaluate(() => Zarvelon.state.boxesOpened);
+  assert.equal(boxes - before.boxes, answers.length, "no dialogs beyond those expected");
+  return seen;
+}
+
+const setScale = (page, answers = ["20", "10", "2", "1"]) => click(page, "#Command6", answers);
+
+const canvasPixels = (page) =>
+  page.evaluate(() => {
+    const chart = document.getElementById("chart");
+    return Array.from(chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data);
+  });
+
+describe("Calculate", () => {
+  test("the worked example, started with Enter in a field, writes 9.16 into S and nothing else", async () => {
+    const page = await openPage();
+    await typeFields(page, WORKED_EXAMPLE);
+    const seen = await click(page, null, ["s"], () => page.keyboard.press("Enter"));
+    assert.deepEqual(seen, [
+      { title: QUESTION_TITLE, text: SOUGHT_PROMPT, lines: seen[0].lines, icon: null, input: true, buttons: ["ОК", "Отмена"] },
+    ]);
+    assert.ok(seen[0].lines >= 2, "the prompt's line feed starts a new line");
+    assert.deepEqual(await fieldTexts(page), ["10", "30", "", "9.16", "1", "2", "60", "1", ""]);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("a route question answered y finds V through the height", async () => {
+    const page = await openPage();
+    await typeFields(page, { txt2: "30", txt3: "0.966", txt5: "1", txt6: "2", txt7: "60", txt8: "1" });
+    const seen = await click(page, "#Command1", ["v", "y"]);
+    assert.equal(seen[1].title, QUESTION_TITLE);
+    assert.equal(seen[1].text, ROUTE_PROMPT);
+    assert.deepEqual(await fieldTexts(page), ["10", "30", "0.966", "", "1", "2", "60", "1", ""]);
+    await page.close();
+  });
+
+  test("a wrong letter gets the error message with its icon and changes no field", async () => {
+    const page = await openPage();
+    await typeFields(page, WORKED_EXAMPLE);
+    const seen = await click(page, "#Command1", ["V", "ok"]);
+    assert.deepEqual(seen[1], {
+      title: "Неправильный ввод",
+      text: "Вы ввели неправильно. Прочтите справку и повторите ввод.",
+      lines: seen[1].lines,
+      icon: "icon error",
+      input: false,
+      buttons: ["ОК"],
+    });
+    assert.deepEqual(await fieldTexts(page), ["10", "30", "", "", "1", "2", "60", "1", ""]);
+    await page.close();
+  });
+
+  test("help and about show their texts, line breaks kept, with the warning and question icons", async () => {
+    const page = await openPage();
+    const [help] = await click(page, "#Command2", ["ok"]);
+    assert.equal(help.title, "Помощь");
+    assert.equal(help.icon, "icon warning");
+    assert.equal(help.text, "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.");
+    const [about] = await click(page, "#Command3", ["Escape"]);
+    assert.equal(about.title, "О программе");
+    assert.equal(about.icon, "icon question");
+    assert.equal(about.text.split("\n").length, 7);
+    assert.ok(about.text.startsWith(" Эта программа"));
+    assert.ok(about.lines >= 7, "each of the seven lines on a line of its own");
+    await page.close();
+  });
+});
+
+describe("a cancelled prompt changes nothing", () => {
+  const cases = [
+    { name: "the sought quantity, by Escape", button: "#Command1", answers: ["Escape"] },
+    { name: "the route, by «Отмена»", button: "#Command1", answers: ["v", "Отмена"] },
+    { name: "the route, by ОК on an empty line", button: "#Command1", answers: ["v", ""] },
+    { name: "the third scale question, by Escape", button: "#Command6", answers: ["5", "5", "Escape"] },
+    { name: "the first scale question, by «Отмена»", button: "#Command6", answers: ["Отмена"] },
+  ];
+  for (const { name, button, answers } of cases)
+    test(name, async () => {
+      const page = await openPage();
+      await typeFields(page, { ...WORKED_EXAMPLE, txt4: "7" });
+      await setScale(page);
+      const fields = await fieldTexts(page), pixels = await canvasPixels(page);
+      await click(page, button, answers);
+      assert.deepEqual(await fieldTexts(page), fields);
+      assert.ok((await canvasPixels(page)).every((v, i) => v === pixels[i]), "the canvas is as it was");
+      // The extents are the earlier ones: a plot draws without asking.
+      await click(page, "#Command4");
+      await page.close();
+    });
+});
+
+describe("the chart", () => {
+  test("Set scale 20, 10, 2, 1 and Plot light the same line and point pixels as the desktop canvas", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
+    try {
+      const reference = path.join(folder, "desktop.png");
+      const fields = FIELD_IDS.map((id) => WORKED_EXAMPLE[id] ?? "").join(";");
+      await promisify(execFile)(DESKTOP_CANVAS, [reference, fields, "Command6=20;10;2;1", "Command4"], {
+        env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+      });
+      const png = (await readFile(reference)).toString("base64");
+
+      const page = await openPage();
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      const result = await page.evaluate(async (png) => {
+        const chart = document.getElementById("chart");
+        const width = chart.width, height = chart.height;
+        const ours = chart.getContext("2d").getImageData(0, 0, width, height).data;
+        const blob = await (await fetch("data:image/png;base64," + png)).blob();
+        const bitmap = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        const scratch = new OffscreenCanvas(width, height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const theirs = scratch.getImageData(0, 0, width, height).data;
+        // A label starts where both canvases put it; its glyphs may differ in
+        // face and width, so its box is widened to the right and down.
+        const inLabel = new Uint8Array(width * height);
+        for (const box of Zarvelon.state.labelBoxes)
+          for (let y = box.top - 1; y < box.top + box.height + 3; y++)
+            for (let x = box.left - 1; x < box.left + box.width * 1.5 + 4; x++)
+              if (x >= 0 && y >= 0 && x < width && y < height)
+                inLabel[y * width + x] = 1;
+        let compared = 0, black = 0, differing = 0, labelInkOurs = 0, labelInkTheirs = 0;
+        const firstDifferences = [];
+        for (let i = 0; i < width * height; i++) {
+          const k = i * 4;
+          const ourWhite = ours[k] === 255 && ours[k + 1] === 255 && ours[k + 2] === 255;
+          const theirWhite = theirs[k] === 255 && theirs[k + 1] === 255 && theirs[k + 2] === 255;
+          if (inLabel[i]) {
+            labelInkOurs += !ourWhite;
+            labelInkTheirs += !theirWhite;
+            continue;
+          }
+          compared++;
+          const same = ours[k] === theirs[k] && ours[k + 1] === theirs[k + 1] && ours[k + 2] === theirs[k + 2];
+          if (!same) {
+            differing++;
+            if (firstDifferences.length < 5)
+              firstDifferences.push({ x: i % width, y: Math.floor(i / width), ours: [...ours.slice(k, k + 3)], theirs: [...theirs.slice(k, k + 3)] });
+          } else if (ours[k] === 0 && ours[k + 1] === 0 && ours[k + 2] === 0) {
+            black++;
+          }
+        }
+        return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: Zarvelon.state.labelBoxes.length };
+      }, png);
+      assert.deepEqual(result.firstDifferences, []);
+      assert.equal(result.differing, 0);
+      // Both axes and the path, not just white on white.
+      assert.ok(result.black > 800, `${result.black} black pixels compared`);
+      assert.ok(result.compared > 0.9 * 703 * 399);
+      assert.equal(result.labels, 10 + 11, "a label at every tick of both axes");
+      assert.ok(result.labelInkOurs > 0 && result.labelInkTheirs > 0, "both canvases drew the labels");
+      await page.close();
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("a long plot shows its progress, keeps the page painting and stops at «Отмена»", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1000000" });
+    await setScale(page);
+    const done = await page.evaluate(() => Zarvelon.state.handlersDone);
+    await page.click("#Command4");
+    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    const dialog = await page.evaluate(() => ({
+      title: document.getElementById("progress-title").textContent,
+      cancel: document.getElementById("progress-cancel").textContent,
+    }));
+    assert.deepEqual(dialog, { title: "Построение графика", cancel: "Отмена" });
+    // Frames keep coming while the plot runs.
+    const frames = await page.evaluate(
+      () => new Promise((resolve) => {
+        let count = 0;
+        const tick = () => {
+          count++;
+          if (count < 5)
+            requestAnimationFrame(tick);
+          else
+            resolve(count);
+        };
+        requestAnimationFrame(tick);
+      }),
+    );
+    assert.equal(frames, 5);
+    await page.click("#progress-cancel");
+    await page.waitForFunction((n) => Zarvelon.state.handlersDone > n, { timeout: 20000 }, done);
+    const after = await page.evaluate(() => ({
+      open: document.getElementById("progress").open,
+      reached: document.getElementById("progress-bar").value / 1000,
+    }));
+    assert.equal(after.open, false);
+    assert.ok(after.reached < 0.5, `stopped at ${after.reached} of the flight`);
+    // The points up to the stop are on the canvas: the path leaves the origin.
+    const pixels = await canvasPixels(page);
+    let blackAboveAxis = 0;
+    for (let y = 300; y < 355; y++)
+      for (let x = 20; x < 200; x++)
+        blackAboveAxis += pixels[(y * 703 + x) * 4] === 0;
+    assert.ok(blackAboveAxis > 20, "the path so far is drawn");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe("copying the chart", () => {
+  const CLIPBOARD = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
+  const copyByKeys = async (page) => {
+    await page.focus("#chart");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Control");
+  };
+  const copyByMenu = async (page) => {
+    await page.click("#chart", { button: "right" });
+    await page.waitForSelector("#menu:not([hidden])");
+    assert.equal(await page.$eval("#copy-chart", (e) => e.textContent), "Копировать график");
+    await page.click("#copy-chart");
+  };
+  for (const [name, copy] of [["Ctrl+C", copyByKeys], ["the context menu", copyByMenu]])
+    test(`${name} puts the drawing on the clipboard as a PNG, pixel for pixel`, async () => {
+      const page = await openPage(undefined, CLIPBOARD);
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      await copy(page);
+      const same = await page.waitForFunction(async () => {
+        const items = await navigator.clipboard.read().catch(() => []);
+        const item = items.find((i) => i.types.includes("image/png"));
+        if (!item)
+          return false;
+        const bitmap = await createImageBitmap(await item.getType("image/png"));
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const copied = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const chart = document.getElementById("chart");
+        const shown = chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data;
+        return JSON.stringify({
+          size: [bitmap.width, bitmap.height],
+          same: copied.length === shown.length && copied.every((v, i) => v === shown[i]),
+        });
+      });
+      assert.deepEqual(JSON.parse(await same.jsonValue()), { size: [703, 399], same: true });
+      assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+      await page.close();
+    });
+
+  test("where the browser refuses the clipboard, a message says so", async () => {
+    const page = await openPage(undefined, []);
+    await copyByKeys(page);
+    await page.waitForSelector("#box[open]");
+    const message = await readBox(page);
+    assert.equal(message.title, "Копировать график");
+    assert.equal(message.icon, "icon warning");
+    assert.deepEqual(message.buttons, ["ОК"]);
+    assert.ok(message.text.startsWith("Браузер не дал скопировать график в буфер обмена.\n"), message.text);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
+    await page.close();
+  });
+});
+
+describe("the window on the screen", () => {
+  test("at 1280 × 1024 it is drawn at its own size", async () => {
+    const page = await openPage({ width: 1280, height: 1024 });
+    const sizes = await page.evaluate(() => {
+      const size = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [r.width, r.height];
+      };
+      return { client: size("client"), pic: size("pic"), command4: size("Command4"), txt1: size("txt1") };
+    });
+    assert.deepEqual(sizes, { client: [742, 667], pic: [705, 401], command4: [209, 41], txt1: [105, 33] });
+    await page.close();
+  });
+
+  test("at 390 × 844 the canvas and the six buttons are inside the viewport, and the pointer still reads the canvas", async () => {
+    const viewport = { width: 390, height: 844 };
+    const page = await openPage(viewport);
+    const layout = await page.evaluate(() => {
+      const ids = ["chart", "Command1", "Command2", "Command3", "Command4", "Command5", "Command6"];
+      return {
+        rects: ids.map((id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return { id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        }),
+        scrollWidth: document.documentElement.scrollWidth,
+      };
+    });
+    for (const r of layout.rects) {
+      assert.ok(r.left >= 0 && r.top >= 0, `${r.id} starts inside`);
+      assert.ok(r.right <= viewport.width && r.bottom <= viewport.height, `${r.id} ends inside: ${JSON.stringify(r)}`);
+    }
+    assert.ok(layout.scrollWidth <= viewport.width, "no sideways scrolling");
+
+    await setScale(page);
+    const chart = layout.rects[0];
+    await page.mouse.move(chart.left + 5, chart.top + 5);
+    await page.mouse.move((chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2);
+    await page.waitForSelector("#tip:not([hidden])");
+    const tip = await page.$eval("#tip", (e) => e.textContent);
+    const read = /^x = (\S+); y = (\S+)$/.exec(tip);
+    assert.ok(read, tip);
+    // The middle of the chart: x 20 / 2, y from 10 down to −1, halfway.
+    assert.ok(Math.abs(Number(read[1]) - 10) < 0.1, tip);
+    assert.ok(Math.abs(Number(read[2]) - 4.5) < 0.1, tip);
+    await page.close();
+  });
+});

@@ -1,0 +1,119 @@
+#include "web_canvas.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "chart/coordinates_tip.h"
+#include "chart/raster.h"
+#include "services/services.h"
+
+namespace {
+
+// Pixels are RGBA bytes, as ImageData holds them: 0xAABBGGRR read as a
+// little-endian 32-bit word.
+constexpr std::uint32_t WHITE_PIXEL = 0xFFFFFFFF;
+
+std::uint32_t pixelOf(std::uint32_t rgb)
+{
+    const std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return 0xFF000000 | (b << 16) | (g << 8) | r;
+}
+
+struct Backing {
+    std::vector<std::uint32_t> pixels;
+    zarvelon::Raster raster;
+    bool changed = true; // the first present shows the white canvas
+    Backing() : pixels(std::size_t(web::CANVAS_WIDTH) * web::CANVAS_HEIGHT, WHITE_PIXEL)
+    {
+        raster.resize(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, 1);
+    }
+    zarvelon::PixelImage image() { return {pixels.data(), web::CANVAS_WIDTH}; }
+};
+
+Backing& backing()
+{
+    static Backing b;
+    return b;
+}
+
+} // namespace
+
+// The page's script draws: the image onto the <canvas>, a label into the image.
+EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
+      { Zarvelon.present(HEAPU8, pixels, width, height); });
+EM_JS(void, js_draw_label, (std::uint32_t* pixels, int width, int height, double x, double y, const char* text),
+      { Zarvelon.drawLabel(HEAPU8, pixels, width, height, x, y, UTF8ToString(text)); });
+
+namespace web {
+
+void presentCanvas()
+{
+    Backing& b = backing();
+    b.raster.forgetLitCell();
+    if (!b.changed)
+        return;
+    b.changed = false;
+    js_present(b.pixels.data(), CANVAS_WIDTH, CANVAS_HEIGHT);
+}
+
+std::string coordinatesAtPixel(int x, int y)
+{
+    const zarvelon::Raster& raster = backing().raster;
+    if (x < 0 || y < 0 || x >= CANVAS_WIDTH || y >= CANVAS_HEIGHT)
+        return {};
+    const auto here = raster.toUser(x, y);
+    const auto next = raster.toUser(x + 1, y + 1);
+    if (!here || !next || !std::isfinite(here->x) || !std::isfinite(here->y))
+        return {};
+    return zarvelon::coordinatesTip(here->x, here->y, std::abs(next->x - here->x), std::abs(next->y - here->y));
+}
+
+} // namespace web
+
+namespace zarvelon {
+
+void setScale(float x1, float y1, float x2, float y2) { backing().raster.setScale(x1, y1, x2, y2); }
+
+void drawLine(float x1, float y1, float x2, float y2)
+{
+    Backing& b = backing();
+    if (b.raster.drawLine(b.image(), x1, y1, x2, y2))
+        b.changed = true;
+}
+
+void plotPoint(float x, float y)
+{
+    Backing& b = backing();
+    if (!b.raster.movesOntoLitPixel(x, y) && b.raster.plotNewPoint(b.image(), x, y))
+        b.changed = true;
+}
+
+void printText(const std::string& text)
+{
+    Backing& b = backing();
+    b.raster.forgetLitCell();
+    const std::optional<DevicePoint> p = b.raster.labelOrigin();
+    if (!p)
+        return;
+    js_draw_label(b.pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());
+    b.changed = true;
+}
+
+void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb)
+{
+    Backing& b = backing();
+    if (b.raster.fillBox(b.image(), x1, y1, x2, y2, pixelOf(rgb)))
+        b.changed = true;
+}
+
+void fillCanvas(std::uint32_t rgb)
+{
+    Backing& b = backing();
+    b.raster.fillAll(b.image(), pixelOf(rgb));
+    b.changed = true;
+}
+
+} // namespace zarvelon

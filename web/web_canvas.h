@@ -1,0 +1,20 @@
+#pragma once
+// The chart canvas of the page: a backing image in the module's memory, drawn
+// by the same pixel rules as the desktop canvas and shown on the page's
+// <canvas> at most once per handler (presentCanvas).
+
+#include <cstdint>
+#include <string>
+
+namespace web {
+
+inline constexpr int CANVAS_WIDTH = 703;  // inside the one-pixel frame of the 705 × 401 box
+inline constexpr int CANVAS_HEIGHT = 399;
+
+// Puts the backing image on the screen if anything was drawn since the last time.
+void presentCanvas();
+
+// "x = 3.25; y = 1.5" for a pixel of the backing image; empty before a scale is set.
+std::string coordinatesAtPixel(int x, int y);
+
+} // namespace web

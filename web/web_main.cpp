@@ -1,0 +1,59 @@
+// What the page calls: a click on one of the six buttons, and the pointer tip.
+// Each click runs its handler to the end, dialogs included, and then shows the
+// canvas once.
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "calc/calculation.h"
+#include "chart/plot.h"
+#include "chart/scale.h"
+#include "services/services.h"
+#include "web_canvas.h"
+
+namespace {
+
+// The desktop window's own texts.
+const char* const HELP_TEXT = "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.";
+const char* const ABOUT_TEXT =
+    " Эта программа предназначена для нахождения любой переменной в баллистическом движении (с учетом "
+    "внешних сил) через известные и графического представления данного движения.\n"
+    " \n"
+    "Версия 1.0\n"
+    " \n"
+    "Свободная программа: распространяется на условиях лицензии MIT, без каких-либо гарантий.\n"
+    " \n"
+    "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
+
+std::string tip;
+
+} // namespace
+
+extern "C" {
+
+// Command1 … Command6 by their number.
+EMSCRIPTEN_KEEPALIVE void zarvelon_click(int command)
+{
+    switch (command) {
+    case 1: zarvelon::runCalculation(); break;
+    case 2: zarvelon::showMessage(HELP_TEXT, "Помощь", zarvelon::MessageIcon::Warning); break;
+    case 3: zarvelon::showMessage(ABOUT_TEXT, "О программе", zarvelon::MessageIcon::Question); break;
+    case 4: zarvelon::runPlot(); break;
+    case 5: zarvelon::runClear(); break;
+    case 6: zarvelon::runSetScale(); break;
+    default: break;
+    }
+    web::presentCanvas();
+}
+
+// The coordinates under a pixel of the canvas, or empty text; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_coordinates(int x, int y)
+{
+    tip = web::coordinatesAtPixel(x, y);
+    return tip.c_str();
+}
+
+} // extern "C"
+
+int main() { web::presentCanvas(); }
