@@ -11,6 +11,7 @@
 #include "calc/quantity.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
+#include "services/window_texts.h"
 #include "ui/canvas.h"
 #include "ui/qt_services.h"
 
@@ -21,16 +22,6 @@ constexpr QPoint PREFERRED_POSITION(589, 152);
 const QColor CYAN(0x80, 0xFF, 0xFF);
 const QColor RED(0xFF, 0x80, 0x80);
 
-const char* const HELP_TEXT = "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.";
-const char* const ABOUT_TEXT =
-    " Эта программа предназначена для нахождения любой переменной в баллистическом движении (с учетом "
-    "внешних сил) через известные и графического представления данного движения.\n"
-    " \n"
-    "Версия 1.0\n"
-    " \n"
-    "Свободная программа: распространяется на условиях лицензии MIT, без каких-либо гарантий.\n"
-    " \n"
-    "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
 
 // Sans-serif faces with Cyrillic, closest in width first.
 QFont windowFont(qreal points)
@@ -238,12 +229,12 @@ void Form1::calculate() { zarvelon::runCalculation(); }
 
 void Form1::showHelp()
 {
-    zarvelon::showMessage(HELP_TEXT, "Помощь", zarvelon::MessageIcon::Warning);
+    zarvelon::showMessage(zarvelon::HELP_TEXT, zarvelon::HELP_TITLE, zarvelon::MessageIcon::Warning);
 }
 
 void Form1::showAbout()
 {
-    zarvelon::showMessage(ABOUT_TEXT, "О программе", zarvelon::MessageIcon::Question);
+    zarvelon::showMessage(zarvelon::ABOUT_TEXT, zarvelon::ABOUT_TITLE, zarvelon::MessageIcon::Question);
 }
 
 // The chart handlers draw into the image; the screen is repainted once after.

@@ -10,21 +10,10 @@
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "services/services.h"
+#include "services/window_texts.h"
 #include "web_canvas.h"
 
 namespace {
-
-// The desktop window's own texts.
-const char* const HELP_TEXT = "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.";
-const char* const ABOUT_TEXT =
-    " Эта программа предназначена для нахождения любой переменной в баллистическом движении (с учетом "
-    "внешних сил) через известные и графического представления данного движения.\n"
-    " \n"
-    "Версия 1.0\n"
-    " \n"
-    "Свободная программа: распространяется на условиях лицензии MIT, без каких-либо гарантий.\n"
-    " \n"
-    "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
 
 std::string tip;
 
@@ -37,8 +26,8 @@ EMSCRIPTEN_KEEPALIVE void zarvelon_click(int command)
 {
     switch (command) {
     case 1: zarvelon::runCalculation(); break;
-    case 2: zarvelon::showMessage(HELP_TEXT, "Помощь", zarvelon::MessageIcon::Warning); break;
-    case 3: zarvelon::showMessage(ABOUT_TEXT, "О программе", zarvelon::MessageIcon::Question); break;
+    case 2: zarvelon::showMessage(zarvelon::HELP_TEXT, zarvelon::HELP_TITLE, zarvelon::MessageIcon::Warning); break;
+    case 3: zarvelon::showMessage(zarvelon::ABOUT_TEXT, zarvelon::ABOUT_TITLE, zarvelon::MessageIcon::Question); break;
     case 4: zarvelon::runPlot(); break;
     case 5: zarvelon::runClear(); break;
     case 6: zarvelon::runSetScale(); break;

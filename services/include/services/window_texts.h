@@ -1,0 +1,23 @@
+#pragma once
+
+// The two messages that are the whole of the Help and About buttons, shown
+// alike by every window that implements the port.
+
+namespace zarvelon {
+
+inline constexpr const char* HELP_TITLE = "Помощь";
+inline constexpr const char* HELP_TEXT =
+    "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.";
+
+inline constexpr const char* ABOUT_TITLE = "О программе";
+inline constexpr const char* ABOUT_TEXT =
+    " Эта программа предназначена для нахождения любой переменной в баллистическом движении (с учетом "
+    "внешних сил) через известные и графического представления данного движения.\n"
+    " \n"
+    "Версия 1.0\n"
+    " \n"
+    "Свободная программа: распространяется на условиях лицензии MIT, без каких-либо гарантий.\n"
+    " \n"
+    "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
+
+} // namespace zarvelon
