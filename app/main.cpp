@@ -26,9 +26,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
 
-    QApplication::setApplicationName("zarvelon");
-    // The id of the installed menu entry: the desktop takes the window's icon from it.
-    QGuiApplication::setDesktopFileName("io.github.zarvelon.zarvelon");
+    identifyApplication();
     installRussianTranslation(app);
 
     Form1 window;

@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Зарвелон"));
+    // The theme's icon when installed (it follows the user's icon theme),
+    // else the copy built in.
+    setWindowIcon(QIcon::fromTheme("zarvelon", QIcon(":/zarvelon/zarvelon.svg")));
     setFixedSize(CLIENT_SIZE);
     createControls();
     setFocusOrder();

@@ -59,6 +59,13 @@ void unbindServicesFrom(Form1* w)
     }
 }
 
+void identifyApplication()
+{
+    // Also the X11 instance name the entry's StartupWMClass names.
+    QApplication::setApplicationName("zarvelon");
+    QGuiApplication::setDesktopFileName(ZARVELON_APP_ID);
+}
+
 void installRussianTranslation(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);

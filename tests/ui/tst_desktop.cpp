@@ -1,6 +1,7 @@
 // What the window offers beyond its buttons, on the offscreen platform: Enter
 // in a field, Enter and Escape in a prompt, copying the chart, the coordinate
-// tooltip, and the names a screen reader reads out.
+// tooltip, the names a screen reader reads out, and what ties the window to
+// its menu entry.
 #include <QtTest>
 #include <QAccessible>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/qt_services.h"
 
 namespace {
 
@@ -80,6 +82,9 @@ private slots:
     void buttonNamesHoldTheirCaption_data();
     void buttonNamesHoldTheirCaption();
     void everyControlHasADistinctNameAndADescription();
+
+    void windowShowsTheProgramIcon();
+    void applicationNamesItsMenuEntry();
 };
 
 void TestDesktop::enterInAFieldRunsCalculate_data()
@@ -375,6 +380,49 @@ void TestDesktop::everyControlHasADistinctNameAndADescription()
         QVERIFY2(!names.contains(name), qPrintable(name));
         names.insert(name);
     }
+}
+
+void TestDesktop::windowShowsTheProgramIcon()
+{
+    Form1 w;
+    const QIcon icon = w.windowIcon();
+    QVERIFY(!icon.isNull());
+    // Drawn, not only named: the SVG engine is there and the file is read.
+    const QImage drawn = icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!drawn.isNull());
+    int opaque = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            opaque += qAlpha(drawn.pixel(x, y)) > 128;
+    QVERIFY2(opaque > drawn.width() * drawn.height() / 4, qPrintable(QString::number(opaque)));
+}
+
+// A dock matches the window to the entry by the desktop file name (Wayland,
+// KDE) or by the X11 class against StartupWMClass.
+void TestDesktop::applicationNamesItsMenuEntry()
+{
+    identifyApplication();
+    const QFileInfo entry(ZARVELON_DESKTOP_ENTRY);
+    QVERIFY2(entry.exists(), qPrintable(entry.filePath()));
+    QCOMPARE(QGuiApplication::desktopFileName() + ".desktop", entry.fileName());
+
+    // Read by hand: QSettings takes the ';' of a list for a comment.
+    QFile file(entry.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> keys;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (const qsizetype eq = line.indexOf('='); eq > 0)
+            keys.insert(line.left(eq), line.mid(eq + 1));
+    QCOMPARE(keys.value("StartupWMClass"), QCoreApplication::applicationName());
+    // One main category, so the menu lists the program once.
+    const QStringList main{"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics",
+                           "Network", "Office", "Science", "Settings", "System", "Utility"};
+    const QStringList categories = keys.value("Categories").split(';', Qt::SkipEmptyParts);
+    QStringList mainOnes;
+    for (const QString& c : categories)
+        if (main.contains(c))
+            mainOnes << c;
+    QCOMPARE(mainOnes, QStringList{"Science"});
 }
 
 QTEST_MAIN(TestDesktop)
