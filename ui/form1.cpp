@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <string_view>
 
 #include "calc/calculation.h"
@@ -13,6 +14,7 @@
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "ui/canvas.h"
+#include "ui/guide.h"
 #include "ui/qt_services.h"
 
 namespace {
@@ -108,7 +110,8 @@ struct ButtonRow {
 const ButtonRow BUTTONS[] = {
     {"Command1", "вычисление", {24, 152, 193, 33}, CYAN, "Вычисление",
      "Спрашивает букву искомой величины и записывает её значение в поле. Enter в любом поле делает то же."},
-    {"Command2", "помощь", {288, 152, 177, 33}, RED, "Помощь", "Подсказывает, где найти руководство."},
+    {"Command2", "помощь", {288, 152, 177, 33}, RED, "Помощь",
+     "Подсказывает, где найти руководство. Само руководство открывает клавиша F1."},
     {"Command3", "о программе", {528, 152, 169, 33}, CYAN, "О программе", "Показывает сведения о программе."},
     {"Command4", "построение графика", {248, 616, 209, 41}, CYAN, "Построение графика",
      "Рисует траекторию тела по значениям полей в заданном масштабе."},
@@ -218,6 +221,10 @@ void Form1::createControls()
     connect(buttons_[3], &QPushButton::clicked, this, &Form1::plot);
     connect(buttons_[4], &QPushButton::clicked, this, &Form1::clearChart);
     connect(buttons_[5], &QPushButton::clicked, this, &Form1::setChartScale);
+    buttons_[1]->setToolTip(QStringLiteral("Руководство пользователя открывает клавиша F1"));
+    // F1 from any control of the window; Help's own message stays as it is.
+    auto* guideKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(guideKey, &QShortcut::activated, this, [this] { showGuide(this); });
     // Enter in a field is a click on Calculate, so typing need not leave the keyboard.
     for (QLineEdit* edit : fields_)
         connect(edit, &QLineEdit::returnPressed, buttons_[0], &QPushButton::click);
