@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -7,9 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QCursor>
-#include <QVBoxLayout>
 #include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <string_view>
 
 #include "calc/calculation.h"
