@@ -16,6 +16,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The icon is SVG: Qt draws it through the SVG icon engine, a plugin that
+# dpkg-shlibdeps cannot see. Added to what it finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 # Russian captions on Qt's standard buttons, and faces with Cyrillic.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-liberation2 | fonts-dejavu-core")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -1,10 +1,16 @@
 #include "ui/form1.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <string_view>
 
 #include "calc/calculation.h"
@@ -13,12 +19,16 @@
 #include "chart/scale.h"
 #include "services/window_texts.h"
 #include "ui/canvas.h"
+#include "ui/guide.h"
 #include "ui/qt_services.h"
 
 namespace {
 
 constexpr QSize CLIENT_SIZE(742, 667);
 constexpr QPoint PREFERRED_POSITION(589, 152);
+// Room left for the title bar and borders a desktop adds, when the window
+// has to be made smaller than its content to fit the screen.
+constexpr QMargins FRAME_ALLOWANCE(4, 32, 4, 4);
 const QColor CYAN(0x80, 0xFF, 0xFF);
 const QColor RED(0xFF, 0x80, 0x80);
 
@@ -98,7 +108,8 @@ struct ButtonRow {
 const ButtonRow BUTTONS[] = {
     {"Command1", "вычисление", {24, 152, 193, 33}, CYAN, "Вычисление",
      "Спрашивает букву искомой величины и записывает её значение в поле. Enter в любом поле делает то же."},
-    {"Command2", "помощь", {288, 152, 177, 33}, RED, "Помощь", "Подсказывает, где найти руководство."},
+    {"Command2", "помощь", {288, 152, 177, 33}, RED, "Помощь",
+     "Подсказывает, где найти руководство. Само руководство открывает клавиша F1."},
     {"Command3", "о программе", {528, 152, 169, 33}, CYAN, "О программе", "Показывает сведения о программе."},
     {"Command4", "построение графика", {248, 616, 209, 41}, CYAN, "Построение графика",
      "Рисует траекторию тела по значениям полей в заданном масштабе."},
@@ -147,30 +158,65 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Зарвелон"));
-    setFixedSize(CLIENT_SIZE);
-    createControls();
+    // The theme's icon when installed (it follows the user's icon theme),
+    // else the copy built in.
+    setWindowIcon(QIcon::fromTheme("zarvelon", QIcon(":/zarvelon/zarvelon.svg")));
+    auto* content = new QWidget;
+    content->setObjectName("content");
+    content->setFixedSize(CLIENT_SIZE);
+    createControls(content);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("scroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
     setFocusOrder();
     bindServicesTo(this);
+    placeOnScreen();
+}
 
-    // Where it was laid out, unless that would put part of it off the screen.
-    const QRect wanted(PREFERRED_POSITION, CLIENT_SIZE);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && !screen->availableGeometry().contains(wanted))
-        move(screen->availableGeometry().center() - QPoint(CLIENT_SIZE.width() / 2, CLIENT_SIZE.height() / 2));
-    else
+// At its place when the whole window fits there; otherwise centred on the
+// screen that holds the pointer; on a screen smaller than the window, as
+// large as the screen allows, the content scrolling inside.
+void Form1::placeOnScreen()
+{
+    const QScreen* home = QGuiApplication::screenAt(PREFERRED_POSITION);
+    if (home && home->availableGeometry().contains(QRect(PREFERRED_POSITION, CLIENT_SIZE))) {
+        setFixedSize(CLIENT_SIZE);
         move(PREFERRED_POSITION);
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        setFixedSize(CLIENT_SIZE);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QRect room = area.marginsRemoved(FRAME_ALLOWANCE);
+    const QSize size = CLIENT_SIZE.boundedTo(room.size());
+    setFixedSize(size);
+    QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    // Never above or left of the screen, where the title bar could not be reached.
+    topLeft.setX(std::max(topLeft.x(), area.left()));
+    topLeft.setY(std::max(topLeft.y(), area.top()));
+    move(topLeft);
 }
 
 Form1::~Form1() { unbindServicesFrom(this); }
 
-void Form1::createControls()
+void Form1::createControls(QWidget* content)
 {
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
         const FieldRow& row = FIELDS[i];
         const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
         const QString caption = fromUtf8(quantity.caption), unit = fromUtf8(quantity.unit);
-        createLabel(this, row.caption, quantity.caption);
-        auto* edit = new QLineEdit(this);
+        createLabel(content, row.caption, quantity.caption);
+        auto* edit = new QLineEdit(content);
         edit->setObjectName(row.fieldName);
         edit->setGeometry(row.field);
         edit->setAlignment(Qt::AlignCenter);
@@ -178,11 +224,11 @@ void Form1::createControls()
         edit->setAccessibleName(caption + ", " + QString::fromUtf8(row.meaning) + ", " + unit);
         edit->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
         fields_[i] = edit;
-        createLabel(this, row.unit, quantity.unit);
+        createLabel(content, row.unit, quantity.unit);
     }
     for (std::size_t i = 0; i < std::size(BUTTONS); ++i) {
         const ButtonRow& row = BUTTONS[i];
-        auto* button = new QPushButton(QString::fromUtf8(row.text), this);
+        auto* button = new QPushButton(QString::fromUtf8(row.text), content);
         button->setObjectName(row.name);
         button->setGeometry(row.geometry);
         button->setFont(windowFont(12));
@@ -192,7 +238,7 @@ void Form1::createControls()
         button->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
         buttons_[i] = button;
     }
-    pic_ = new Canvas(this);
+    pic_ = new Canvas(content);
     pic_->setObjectName("pic");
     pic_->setGeometry(CANVAS_GEOMETRY);
     pic_->setFocusPolicy(Qt::StrongFocus);
@@ -205,6 +251,10 @@ void Form1::createControls()
     connect(buttons_[3], &QPushButton::clicked, this, &Form1::plot);
     connect(buttons_[4], &QPushButton::clicked, this, &Form1::clearChart);
     connect(buttons_[5], &QPushButton::clicked, this, &Form1::setChartScale);
+    buttons_[1]->setToolTip(QStringLiteral("Руководство пользователя открывает клавиша F1"));
+    // F1 from any control of the window; Help's own message stays as it is.
+    auto* guideKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(guideKey, &QShortcut::activated, this, [this] { showGuide(this); });
     // Enter in a field is a click on Calculate, so typing need not leave the keyboard.
     for (QLineEdit* edit : fields_)
         connect(edit, &QLineEdit::returnPressed, buttons_[0], &QPushButton::click);

@@ -59,6 +59,13 @@ void unbindServicesFrom(Form1* w)
     }
 }
 
+void identifyApplication()
+{
+    // Also the X11 instance name the entry's StartupWMClass names.
+    QApplication::setApplicationName("zarvelon");
+    QGuiApplication::setDesktopFileName(ZARVELON_APP_ID);
+}
+
 void installRussianTranslation(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
@@ -170,7 +177,16 @@ bool reportProgress(double fraction)
     }
     if (Canvas* c = canvas())
         c->present(); // the points so far
-    progress.dialog->setValue(std::clamp(int(fraction * PROGRESS_STEPS), 0, PROGRESS_STEPS));
+    // A flight so long that the bar would stand at 0 % (1e300 s, say) shows a
+    // busy bar instead, so the user sees the work going on; it counts again
+    // once there is a step to show.
+    const int step = std::clamp(int(fraction * PROGRESS_STEPS), 0, PROGRESS_STEPS);
+    if (step == 0) {
+        progress.dialog->setRange(0, 0);
+    } else {
+        progress.dialog->setRange(0, PROGRESS_STEPS);
+        progress.dialog->setValue(step);
+    }
     QCoreApplication::processEvents();
     return !progress.dialog->wasCanceled();
 }

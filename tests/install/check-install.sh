@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs a finished build into a scratch prefix and packs it as a .deb, then
-# checks that both lay out what the menu entry points to, that the package's
-# Depends name Qt Widgets, and that the desktop entry and the AppStream
-# metainfo pass their validators. Everything happens in one scratch folder,
-# removed on exit.
+# checks that both lay out what the menu entry points to, the guide, the
+# manual page and the changelog, that the package's Depends name Qt Widgets
+# and Qt's SVG engine, that the program binds immediately, that the desktop
+# entry and the AppStream metainfo pass their validators, and, when lintian is
+# installed, that it finds no error or warning in the .deb. Everything happens
+# in one scratch folder, removed on exit.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 app_id=io.github.zarvelon.zarvelon
 
-for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file readelf gzip desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; run scripts/install-deps test" >&2; exit 1; }
 done
 
@@ -58,6 +60,17 @@ check_layout() {
   if [ -s "$guide" ]; then pass "$what: the guide is ${guide#"$root"}"
   else fail "$what: no ${guide#"$root"}"; fi
 
+  local manpage=$usr/share/man/man1/zarvelon.1.gz
+  if gzip -t "$manpage" 2>/dev/null && zcat "$manpage" | grep -q '^zarvelon \\- '; then
+    pass "$what: the manual page is ${manpage#"$root"}"
+  else fail "$what: no manual page ${manpage#"$root"} naming zarvelon"; fi
+  local changelog=$usr/share/doc/zarvelon/changelog.gz
+  if gzip -t "$changelog" 2>/dev/null && zcat "$changelog" | head -n1 | grep -q '^zarvelon (1\.0\.0) '; then
+    pass "$what: the changelog is ${changelog#"$root"}"
+  else fail "$what: no changelog ${changelog#"$root"} starting with this version"; fi
+  if readelf -d "$usr/bin/zarvelon" | grep -q 'BIND_NOW'; then pass "$what: the program binds immediately (-z now)"
+  else fail "$what: the program is linked without -z now"; fi
+
   desktop-file-validate "$desktop" && pass "$what: desktop-file-validate" || fail "$what: desktop-file-validate"
   if [ -f "$metainfo" ]; then
     appstreamcli validate --no-net "$metainfo" && pass "$what: appstreamcli validate" \
@@ -79,10 +92,25 @@ deb=${debs[0]}
 echo "package: $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-grep -Eq '(^|[ ,])libqt6widgets6([ ,(]|$)' <<<"$depends" && pass "Depends names libqt6widgets6" \
-  || fail "Depends does not name libqt6widgets6"
+for needed in libqt6widgets6 libqt6svg6; do
+  grep -Eq "(^|[ ,])$needed([ ,(]|\$)" <<<"$depends" && pass "Depends names $needed" \
+    || fail "Depends does not name $needed"
+done
 dpkg-deb -x "$deb" "$scratch/root"
 check_layout "$scratch/root" /usr ".deb"
+
+# lintian: an error or a warning fails; pedantic and informational tags are
+# shown, for they may remain.
+if command -v lintian >/dev/null; then
+  if lintian --fail-on error,warning --pedantic --display-info "$deb" >"$scratch/lintian.log" 2>&1; then
+    pass "lintian: no error or warning"
+  else
+    fail "lintian reports an error or a warning"
+  fi
+  grep -v 'running with root privileges' "$scratch/lintian.log" || true
+else
+  echo "skipped: lintian is not installed (scripts/install-deps test installs it)"
+fi
 
 if ((failures)); then
   echo "$failures check(s) failed" >&2

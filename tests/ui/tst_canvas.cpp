@@ -1,7 +1,9 @@
 // The real canvas on the offscreen platform: its mapping, the pixels a plot
 // lights, clearing, and a drawing that survives being hidden.
 #include <QtTest>
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <cmath>
 
@@ -90,6 +92,7 @@ private slots:
     void dotsAndLabelsFollowTheDeviceScale();
     void onePressRepaintsTheCanvasOnce_data();
     void onePressRepaintsTheCanvasOnce();
+    void longPlotCanBeCancelled_data();
     void longPlotCanBeCancelled();
 };
 
@@ -275,24 +278,51 @@ void TestCanvas::onePressRepaintsTheCanvasOnce()
     QCOMPARE(counter.paints, 1);
 }
 
+void TestCanvas::longPlotCanBeCancelled_data()
+{
+    QTest::addColumn<QString>("flight");
+    QTest::addColumn<bool>("busy"); // the bar moves to and fro instead of counting
+    QTest::newRow("3e5 s: the bar counts the flight done") << "3e5" << false;
+    QTest::newRow("1e300 s: too long for the bar to move, it shows it is busy") << "1e300" << true;
+}
+
 // A diagonal straight line (the force cancels gravity) that meets the far
 // corner after 2.8e8 points, some seconds: the progress dialog comes up after
 // half a second and its Cancel stops the plot long before.
 void TestCanvas::longPlotCanBeCancelled()
 {
+    QFETCH(QString, flight);
+    QFETCH(bool, busy);
     Form1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     setScaleThroughTheWindow(w, {"2e5", "2e5", "2e5", "2e5"});
-    typeFlight(w, {"1", "45", "", "", "3e5", "9.8", "90", "1", ""});
+    typeFlight(w, {"1", "45", "", "", flight, "9.8", "90", "1", ""});
 
     ModalAnswerer answerer;
-    answerer.cancelProgress();
+    int barMaximum = -1, barValue = -1;
+    QString title;
+    QStringList buttons;
+    answerer.handle([&](QWidget* open) {
+        auto* dialog = qobject_cast<QProgressDialog*>(open);
+        if (!dialog)
+            return false;
+        barMaximum = dialog->maximum();
+        barValue = dialog->value();
+        title = dialog->windowTitle();
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            buttons << b->text();
+        dialog->cancel();
+        return true;
+    });
     click(w, "Command4");
     QVERIFY(answerer.allAnswered());
-    QCOMPARE(answerer.seen().at(0).kind, DialogKind::Progress);
-    QCOMPARE(answerer.seen().at(0).title, QString("Построение графика"));
-    QVERIFY(answerer.seen().at(0).buttons.contains("Отмена"));
+    QCOMPARE(title, QString("Построение графика"));
+    QVERIFY(buttons.contains("Отмена"));
+    if (busy)
+        QCOMPARE(barMaximum, 0);
+    else
+        QVERIFY2(barMaximum > 0 && barValue > 0, qPrintable(QString("%1 of %2").arg(barValue).arg(barMaximum)));
 
     const QImage& image = w.canvas()->image();
     QCOMPARE(image.pixel(image.width() - 1, 0), WHITE);

@@ -1,6 +1,7 @@
 // What the window offers beyond its buttons, on the offscreen platform: Enter
-// in a field, Enter and Escape in a prompt, copying the chart, the coordinate
-// tooltip, and the names a screen reader reads out.
+// in a field, Enter and Escape in a prompt, F1 and the guide, copying the chart, the coordinate
+// tooltip, the names a screen reader reads out, and what ties the window to
+// its menu entry.
 #include <QtTest>
 #include <QAccessible>
 #include <QClipboard>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QToolTip>
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/qt_services.h"
 
 namespace {
 
@@ -43,6 +47,22 @@ void removeToolTip()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("QTipLabel"))
             delete w;
+}
+
+// Cyrillic, one key event a character (QTest::keyClicks takes Latin-1 only).
+void typeText(QWidget* into, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, into, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QList<QWidget*> openGuides()
+{
+    QList<QWidget*> guides;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "guide" && w->isVisible())
+            guides << w;
+    return guides;
 }
 
 // What a screen reader asks the widget for.
@@ -80,6 +100,14 @@ private slots:
     void buttonNamesHoldTheirCaption_data();
     void buttonNamesHoldTheirCaption();
     void everyControlHasADistinctNameAndADescription();
+
+    void f1OpensOneGuideAndEscapeClosesIt();
+    void findInTheGuide_data();
+    void findInTheGuide();
+    void helpButtonPointsToF1();
+
+    void windowShowsTheProgramIcon();
+    void applicationNamesItsMenuEntry();
 };
 
 void TestDesktop::enterInAFieldRunsCalculate_data()
@@ -375,6 +403,142 @@ void TestDesktop::everyControlHasADistinctNameAndADescription()
         QVERIFY2(!names.contains(name), qPrintable(name));
         names.insert(name);
     }
+}
+
+void TestDesktop::f1OpensOneGuideAndEscapeClosesIt()
+{
+    Form1 w;
+    showActive(w);
+    w.field(4)->setFocus();
+    QTest::keyClick(w.field(4), Qt::Key_F1);
+
+    QCOMPARE(openGuides().size(), 1);
+    QWidget* guide = openGuides().constFirst();
+    auto* text = guide->findChild<QPlainTextEdit*>("guideText");
+    QVERIFY(text);
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->toPlainText().contains(QStringLiteral("Инструкция пользователя")));
+    QVERIFY(text->toPlainText().contains(QStringLiteral("1. Что умеет программа")));
+    QVERIFY(text->verticalScrollBar()->maximum() > 0); // longer than the window: it scrolls
+
+    // A second F1, from the main window again, brings the same guide forward.
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.findChild<QPushButton*>("Command2"), Qt::Key_F1);
+    QCOMPARE(openGuides(), QList<QWidget*>{guide});
+
+    QPointer<QWidget> closing = guide;
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!closing);
+    QVERIFY(openGuides().isEmpty());
+    QVERIFY(w.isVisible());
+}
+
+void TestDesktop::findInTheGuide_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("back");     // Shift+Enter after the first match
+    QTest::addColumn<QString>("selected"); // empty: nothing found
+    QTest::newRow("a word is selected as it is typed") << "траектори" << false << "траектори";
+    QTest::newRow("case does not matter") << "ЗАРВЕЛОН" << false << "ЗАРВЕЛОН";
+    QTest::newRow("Shift+Enter goes back round the text to the last one") << "Проверка данных" << true
+                                                                            << "Проверка данных";
+    QTest::newRow("a word not in the guide says so") << "синхрофазотрон" << false << "";
+}
+
+void TestDesktop::findInTheGuide()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, back);
+    QFETCH(QString, selected);
+    Form1 w;
+    showActive(w);
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(openGuides().size(), 1);
+    QWidget* guide = openGuides().constFirst();
+    auto* text = guide->findChild<QPlainTextEdit*>("guideText");
+    auto* find = guide->findChild<QLineEdit*>("guideFind");
+    QVERIFY(text && find);
+    QVERIFY(!find->isVisible());
+    QApplication::setActiveWindow(guide); // as the desktop does for a new window
+    QVERIFY(QTest::qWaitForWindowActive(guide));
+
+    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(find->isVisible());
+    QVERIFY(find->hasFocus());
+    typeText(find, typed);
+    QTest::keyClick(find, Qt::Key_Return);
+    if (back)
+        QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+
+    const QString status = guide->findChild<QLabel*>("guideFindStatus")->text();
+    if (selected.isEmpty()) {
+        QVERIFY(text->textCursor().selectedText().isEmpty());
+        QCOMPARE(status, QStringLiteral("Не найдено"));
+    } else {
+        QCOMPARE(text->textCursor().selectedText().toLower(), selected.toLower());
+        QVERIFY2(status.isEmpty(), qPrintable(status));
+    }
+    if (back) // there is one "Проверка данных", near the end: back from it wraps round to itself
+        QVERIFY(text->textCursor().position() > text->toPlainText().size() / 2);
+
+    // Escape leaves the find line first, then closes the guide.
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QCOMPARE(openGuides().size(), 1);
+    QPointer<QWidget> closing = guide;
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!closing);
+}
+
+void TestDesktop::helpButtonPointsToF1()
+{
+    Form1 w;
+    auto* help = w.findChild<QPushButton*>("Command2");
+    QVERIFY(help->toolTip().contains("F1"));
+    QVERIFY(accessible(help)->text(QAccessible::Description).contains("F1"));
+}
+
+void TestDesktop::windowShowsTheProgramIcon()
+{
+    Form1 w;
+    const QIcon icon = w.windowIcon();
+    QVERIFY(!icon.isNull());
+    // Drawn, not only named: the SVG engine is there and the file is read.
+    const QImage drawn = icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!drawn.isNull());
+    int opaque = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            opaque += qAlpha(drawn.pixel(x, y)) > 128;
+    QVERIFY2(opaque > drawn.width() * drawn.height() / 4, qPrintable(QString::number(opaque)));
+}
+
+// A dock matches the window to the entry by the desktop file name (Wayland,
+// KDE) or by the X11 class against StartupWMClass.
+void TestDesktop::applicationNamesItsMenuEntry()
+{
+    identifyApplication();
+    const QFileInfo entry(ZARVELON_DESKTOP_ENTRY);
+    QVERIFY2(entry.exists(), qPrintable(entry.filePath()));
+    QCOMPARE(QGuiApplication::desktopFileName() + ".desktop", entry.fileName());
+
+    // Read by hand: QSettings takes the ';' of a list for a comment.
+    QFile file(entry.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> keys;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (const qsizetype eq = line.indexOf('='); eq > 0)
+            keys.insert(line.left(eq), line.mid(eq + 1));
+    QCOMPARE(keys.value("StartupWMClass"), QCoreApplication::applicationName());
+    // One main category, so the menu lists the program once.
+    const QStringList main{"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics",
+                           "Network", "Office", "Science", "Settings", "System", "Utility"};
+    const QStringList categories = keys.value("Categories").split(';', Qt::SkipEmptyParts);
+    QStringList mainOnes;
+    for (const QString& c : categories)
+        if (main.contains(c))
+            mainOnes << c;
+    QCOMPARE(mainOnes, QStringList{"Science"});
 }
 
 QTEST_MAIN(TestDesktop)

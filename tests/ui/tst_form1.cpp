@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
@@ -55,6 +58,9 @@ private slots:
     void wrongLetterShowsTheError();
     void helpAndAbout_data();
     void helpAndAbout();
+
+    void windowLiesOnTheScreen();
+    void windowOpensOnThePointersScreen();
 };
 
 void TestForm1::initTestCase() { installRussianTranslation(*QCoreApplication::instance()); }
@@ -289,6 +295,85 @@ void TestForm1::helpAndAbout()
     QCOMPARE(fieldTexts(w), typed);
     QCOMPARE(w.chartExtents().extentX, std::string("20"));
     QCOMPARE(w.canvas()->image(), canvasBefore);
+}
+
+// Run on several screens (see CMakeLists.txt): the window keeps its place
+// where it fits there, is centred where only its size fits, and on a screen
+// smaller than itself fits the screen with its content scrolling.
+void TestForm1::windowLiesOnTheScreen()
+{
+    const QSize client(742, 667);
+    const QPoint place(589, 152);
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    auto* scroll = child<QScrollArea>(w, "scroll");
+    const QString where = QStringLiteral("screen %1x%2, frame %3,%4 %5x%6")
+                              .arg(area.width()).arg(area.height())
+                              .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    QVERIFY2(area.contains(frame.topLeft()), qPrintable(where));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+
+    QVERIFY2(area.contains(frame), qPrintable(where)); // title bar and borders too
+    const int border = frame.width() - w.width();
+    if (area.contains(QRect(place, client))) {
+        QCOMPARE(w.pos(), place);
+        QCOMPARE(w.size(), client);
+    } else if (area.width() > client.width() + 100 && area.height() > client.height() + 100) {
+        // Centred (the client area; the frame shifts it by its border at most).
+        QCOMPARE(w.size(), client);
+        const int leftGap = frame.left() - area.left(), rightGap = area.right() - frame.right();
+        const int topGap = frame.top() - area.top(), bottomGap = area.bottom() - frame.bottom();
+        QVERIFY2(qAbs(leftGap - rightGap) <= border + 1, qPrintable(where));
+        QVERIFY2(qAbs(topGap - bottomGap) <= frame.height() - w.height() + 1, qPrintable(where));
+    } else if (area.width() < client.width() || area.height() < client.height()) {
+        // Smaller than its content, wherever the screen is smaller.
+        QVERIFY2(area.width() >= client.width() || w.width() < client.width(), qPrintable(where));
+        QVERIFY2(area.height() >= client.height() || w.height() < client.height(), qPrintable(where));
+    }
+
+    const bool scrolls = w.size() != client;
+    QCOMPARE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible(), scrolls);
+    // At its own size every control sits exactly where it was laid out.
+    if (!scrolls) {
+        QCOMPARE(child(w, "txt1")->mapTo(&w, QPoint(0, 0)), QPoint(48, 16));
+        QCOMPARE(child(w, "Command5")->mapTo(&w, QPoint(0, 0)), QPoint(512, 616));
+    }
+
+    // Tab reaches the bottom-right button, and it is brought into view.
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    while (QApplication::focusWidget() != child(w, "Command5"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* viewport = scroll->viewport();
+    QWidget* button = child(w, "Command5");
+    const QRect seen(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    QVERIFY2(viewport->rect().contains(seen), qPrintable(where));
+}
+
+// Where its place is off the screen, the window goes to the screen the user
+// is looking at: the one with the pointer.
+void TestForm1::windowOpensOnThePointersScreen()
+{
+    if (QGuiApplication::screens().size() < 2)
+        QSKIP("needs two screens");
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QCursor::setPos(screen->geometry().center());
+        if (QCursor::pos() != screen->geometry().center())
+            QSKIP("this platform does not move the pointer");
+        Form1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect area = screen->availableGeometry();
+        const bool atPlace = area.contains(QRect(QPoint(589, 152), QSize(742, 667)));
+        QVERIFY2(area.contains(w.frameGeometry()), qPrintable(screen->name()));
+        if (!atPlace) // centred there
+            QVERIFY2(qAbs(w.geometry().center().x() - area.center().x()) <= w.frameGeometry().width() - w.width(),
+                     qPrintable(screen->name()));
+    }
 }
 
 QTEST_MAIN(TestForm1)

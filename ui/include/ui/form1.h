@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class Canvas;
 
 class Form1 : public QWidget {
@@ -21,7 +22,8 @@ public:
     zarvelon::ChartExtents& chartExtents() { return chartExtents_; }
 
 private:
-    void createControls();
+    void createControls(QWidget* content);
+    void placeOnScreen();
     void setFocusOrder();
     void calculate();
     void showHelp();
@@ -33,5 +35,8 @@ private:
     std::array<QLineEdit*, 9> fields_{};
     std::array<QPushButton*, 6> buttons_{};
     Canvas* pic_ = nullptr;
+    // Holds the controls at their places; it scrolls only when the screen is
+    // smaller than the window.
+    QScrollArea* scroll_ = nullptr;
     zarvelon::ChartExtents chartExtents_;
 };

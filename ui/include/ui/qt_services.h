@@ -7,5 +7,9 @@ class QCoreApplication;
 void bindServicesTo(Form1* window);
 void unbindServicesFrom(Form1* window);
 
+// The program's name, icon and the id of its menu entry, so that a desktop
+// ties the window to the entry and shows the entry's icon.
+void identifyApplication();
+
 // Qt's own Russian texts on the standard buttons ("ОК", "Отмена").
 void installRussianTranslation(QCoreApplication& app);

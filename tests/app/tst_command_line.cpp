@@ -1,0 +1,107 @@
+// The program's command line, run as a user runs it: a process with no
+// display at all, so nothing here may need a window.
+#include <QtTest>
+#include <QProcess>
+
+namespace {
+
+const QString USAGE_START = QStringLiteral("Использование: zarvelon");
+
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    return env;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void answersWithoutOpeningTheWindow_data();
+    void answersWithoutOpeningTheWindow();
+    void qtOptionsAloneOpenTheWindow();
+};
+
+void TestCommandLine::answersWithoutOpeningTheWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // how stdout starts; empty: nothing
+    QTest::addColumn<QString>("err"); // what stderr holds; empty: nothing
+
+    QTest::newRow("--help prints the usage") << QStringList{"--help"} << 0 << USAGE_START << "";
+    QTest::newRow("-h prints the usage") << QStringList{"-h"} << 0 << USAGE_START << "";
+    QTest::newRow("--version prints the name and version")
+        << QStringList{"--version"} << 0 << QStringLiteral("Зарвелон 1.0.0\n") << "";
+    QTest::newRow("--help wins over a mistake after it") << QStringList{"--help", "--nonsense"} << 0 << USAGE_START
+                                                         << "";
+    QTest::newRow("Qt's options before --version are passed over")
+        << QStringList{"-platform", "xcb", "-style", "fusion", "-reverse", "--style=windows", "--version"} << 0
+        << QStringLiteral("Зарвелон 1.0.0\n") << "";
+    QTest::newRow("an unknown long option is named")
+        << QStringList{"--nonsense"} << 2 << "" << QStringLiteral("неизвестный параметр «--nonsense»");
+    QTest::newRow("an unknown short option is named")
+        << QStringList{"-x"} << 2 << "" << QStringLiteral("неизвестный параметр «-x»");
+    QTest::newRow("a mistake among Qt's options names only the mistake")
+        << QStringList{"-platform", "offscreen", "-bogus", "-reverse"} << 2 << ""
+        << QStringLiteral("неизвестный параметр «-bogus»");
+    QTest::newRow("a file name is refused") << QStringList{"путь.txt"} << 2 << ""
+                                            << QStringLiteral("лишний аргумент «путь.txt»");
+    QTest::newRow("after -- an option is an argument")
+        << QStringList{"--", "--help"} << 2 << "" << QStringLiteral("лишний аргумент «--help»");
+}
+
+void TestCommandLine::answersWithoutOpeningTheWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(ZARVELON_EXE, arguments);
+    QVERIFY(program.waitForFinished(20000));
+    const QString stdoutText = QString::fromUtf8(program.readAllStandardOutput());
+    const QString stderrText = QString::fromUtf8(program.readAllStandardError());
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    if (out.isEmpty())
+        QVERIFY2(stdoutText.isEmpty(), qPrintable(stdoutText));
+    else
+        QVERIFY2(stdoutText.startsWith(out), qPrintable(stdoutText));
+    if (err.isEmpty()) {
+        QVERIFY2(stderrText.isEmpty(), qPrintable(stderrText));
+    } else {
+        QVERIFY2(stderrText.startsWith("zarvelon: " + err), qPrintable(stderrText));
+        QVERIFY2(stderrText.contains("zarvelon --help"), qPrintable(stderrText));
+    }
+    if (out == USAGE_START) {
+        // The usage names both options and where the guide is.
+        for (const char* said : {"--help", "--version", "F1", "man zarvelon"})
+            QVERIFY2(stdoutText.contains(QLatin1String(said)), said);
+    }
+}
+
+// Qt's own options are no mistake: with them alone the window opens and the
+// program keeps running until it is closed.
+void TestCommandLine::qtOptionsAloneOpenTheWindow()
+{
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(ZARVELON_EXE, {"-platform", "offscreen", "-style", "fusion", "-reverse"});
+    QVERIFY(program.waitForStarted());
+    const bool ended = program.waitForFinished(1500);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(!ended, program.readAllStandardError().constData());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
