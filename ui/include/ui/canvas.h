@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <optional>
 
+#include "chart/raster.h"
+
 class Canvas : public QFrame {
 public:
     explicit Canvas(QWidget* parent = nullptr);
@@ -22,9 +24,7 @@ public:
     // so it is told apart here, inline, without mapping the point.
     void plotPoint(float x, float y)
     {
-        currentX_ = x;
-        currentY_ = y;
-        if (!(x >= lit_.xLow && x <= lit_.xHigh && y >= lit_.yLow && y <= lit_.yHigh))
+        if (!raster_.movesOntoLitPixel(x, y))
             plotNewPoint(x, y);
     }
     void printText(const QString& text);
@@ -51,32 +51,13 @@ protected:
 
 private:
     void fitImage();
-    // Device-pixel position of a user point; not finite when the scale is unusable.
-    QPointF toDevice(double x, double y) const;
-    bool inside(QPointF p) const;
-    bool clip(QPointF& a, QPointF& b) const;
+    // The image's pixels for the raster; detaches a shared copy first.
+    zarvelon::PixelImage pixels();
     void plotNewPoint(float x, float y);
-    void forgetLitCell();
-    void setDevicePixel(int x, int y);
-    void setDot(int x, int y);
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
 
     QImage image_;
-    int dotSize_ = 1; // device pixels per side of a plotted point
-    bool scaled_ = false;
+    // The pixel rules (mapping, clipping, dots, lines), shared with the browser canvas.
+    zarvelon::Raster raster_;
     bool changed_ = false;
-    // device = (user - origin) * factor
-    double originX_ = 0, originY_ = 0, factorX_ = 1, factorY_ = 1;
-    float currentX_ = 0, currentY_ = 0;
-    // The user coordinates that map onto the pixel plotPoint lit last, known
-    // once a few points have landed there. Empty (low above high) until then, and
-    // after anything but plotPoint, which may change the mapping, the pixel or
-    // changed_.
-    struct Cell {
-        float xLow, xHigh, yLow, yHigh;
-    };
-    static constexpr Cell NO_CELL = {1, 0, 1, 0};
-    Cell lit_ = NO_CELL;
-    QPoint litPixel_{-1, -1};
-    int litRepeats_ = 0; // points on litPixel_ since the first
 };

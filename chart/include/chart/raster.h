@@ -1,0 +1,87 @@
+#pragma once
+// The pixel rules of the chart canvas, apart from any toolkit: the mapping of
+// user coordinates to device pixels, clipping, the pixels a point and a line
+// light, filled boxes, and where a label starts. The desktop canvas and the
+// browser canvas both draw through it, so the same calls light the same
+// pixels in both.
+
+#include <cstdint>
+#include <optional>
+
+namespace zarvelon {
+
+// Opaque black: the same 32 bits in ARGB (Qt) and in RGBA bytes (the browser).
+inline constexpr std::uint32_t RASTER_FOREGROUND = 0xFF000000;
+
+// 32-bit pixels, rows `stride` pixels apart, of the size the raster was given.
+struct PixelImage {
+    std::uint32_t* pixels;
+    int stride;
+};
+
+struct DevicePoint {
+    double x, y;
+};
+
+class Raster {
+public:
+    // The image size in device pixels and the side of a plotted dot.
+    void resize(int width, int height, int dotSize);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int dotSize() const { return dotSize_; }
+
+    void setScale(float x1, float y1, float x2, float y2);
+    bool scaled() const { return scaled_; }
+
+    // Moves the current position (where a label starts) to the point. True
+    // when the point lands on the pixel the last ones lit: it would change
+    // nothing, and a dense plot is mostly that, so it is told apart inline.
+    bool movesOntoLitPixel(float x, float y)
+    {
+        currentX_ = x;
+        currentY_ = y;
+        return x >= lit_.xLow && x <= lit_.xHigh && y >= lit_.yLow && y <= lit_.yHigh;
+    }
+    // A point not on the lit pixel. True when it lit a pixel.
+    bool plotNewPoint(PixelImage image, float x, float y);
+    // True when any pixel was lit.
+    bool drawLine(PixelImage image, float x1, float y1, float x2, float y2);
+    bool fillBox(PixelImage image, float x1, float y1, float x2, float y2, std::uint32_t pixel);
+    void fillAll(PixelImage image, std::uint32_t pixel);
+
+    // Device position of the current point, where a label's top-left corner
+    // goes; none when it is too far off the image for text to reach it.
+    std::optional<DevicePoint> labelOrigin() const;
+
+    DevicePoint toDevice(double x, double y) const;
+    // User coordinates of a device position, once a scale is set.
+    std::optional<DevicePoint> toUser(double deviceX, double deviceY) const;
+
+    // After anything but plotPoint, which may change the mapping, the pixels
+    // or whether the image changed.
+    void forgetLitCell();
+
+private:
+    bool inside(DevicePoint p) const;
+    bool clip(DevicePoint& a, DevicePoint& b) const;
+    void setDot(PixelImage image, int x, int y) const;
+
+    int width_ = 0, height_ = 0;
+    int dotSize_ = 1; // device pixels per side of a plotted point
+    bool scaled_ = false;
+    // device = (user - origin) * factor
+    double originX_ = 0, originY_ = 0, factorX_ = 1, factorY_ = 1;
+    float currentX_ = 0, currentY_ = 0;
+    // The user coordinates that map onto the pixel plotPoint lit last, known
+    // once a few points have landed there. Empty (low above high) until then.
+    struct Cell {
+        float xLow, xHigh, yLow, yHigh;
+    };
+    static constexpr Cell NO_CELL = {1, 0, 1, 0};
+    Cell lit_ = NO_CELL;
+    int litX_ = -1, litY_ = -1;
+    int litRepeats_ = 0; // points on the lit pixel since the first
+};
+
+} // namespace zarvelon

@@ -1,0 +1,244 @@
+#include "chart/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace zarvelon {
+
+namespace {
+
+// Text far outside the image is skipped before it reaches a painter's
+// integer arithmetic.
+constexpr double TEXT_REACH = 1e5;
+
+DevicePoint operator+(DevicePoint a, DevicePoint b) { return {a.x + b.x, a.y + b.y}; }
+DevicePoint operator*(double t, DevicePoint p) { return {t * p.x, t * p.y}; }
+
+// The floats around v, which lies on device pixel `pixel` of an axis, that lie
+// on that pixel too: (double(u) - origin) * factor truncates to it. The mapping
+// is monotonic, so once both ends are checked every float between them is on
+// the pixel as well. Each end starts where the pixel's edge maps back to and
+// steps towards v; v alone is always a right answer, only a less useful one.
+struct FloatSpan {
+    float low, high;
+};
+FloatSpan floatsOnPixel(float v, double origin, double factor, int pixel)
+{
+    const auto onPixel = [&](float u) {
+        const double d = (double(u) - origin) * factor;
+        return d >= pixel && d < pixel + 1.0;
+    };
+    const auto end = [&](double edge) {
+        constexpr int STEPS = 4;
+        if (!(std::abs(edge) <= std::numeric_limits<float>::max()))
+            return v;
+        float u = float(edge);
+        if (edge < v ? u > v : u < v) // rounded past v
+            return v;
+        for (int i = 0; i < STEPS && !onPixel(u); ++i)
+            u = std::nextafter(u, v);
+        return onPixel(u) ? u : v;
+    };
+    const double edgeA = origin + pixel / factor;
+    const double edgeB = origin + (pixel + 1.0) / factor;
+    return {end(std::min(edgeA, edgeB)), end(std::max(edgeA, edgeB))};
+}
+
+} // namespace
+
+void Raster::resize(int width, int height, int dotSize)
+{
+    forgetLitCell();
+    width_ = width;
+    height_ = height;
+    dotSize_ = dotSize;
+}
+
+void Raster::setScale(float x1, float y1, float x2, float y2)
+{
+    forgetLitCell();
+    originX_ = x1;
+    originY_ = y1;
+    factorX_ = width_ / (double(x2) - double(x1));
+    factorY_ = height_ / (double(y2) - double(y1));
+    scaled_ = true;
+}
+
+DevicePoint Raster::toDevice(double x, double y) const
+{
+    return {(x - originX_) * factorX_, (y - originY_) * factorY_};
+}
+
+std::optional<DevicePoint> Raster::toUser(double deviceX, double deviceY) const
+{
+    if (!scaled_)
+        return std::nullopt;
+    return DevicePoint{originX_ + deviceX / factorX_, originY_ + deviceY / factorY_};
+}
+
+bool Raster::inside(DevicePoint p) const
+{
+    // Written so that NaN is outside.
+    return p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_;
+}
+
+// One logical pixel: dotSize_ device pixels a side.
+void Raster::setDot(PixelImage image, int x, int y) const
+{
+    for (int dy = 0; dy < dotSize_ && y + dy < height_; ++dy)
+        for (int dx = 0; dx < dotSize_ && x + dx < width_; ++dx)
+            image.pixels[std::ptrdiff_t(y + dy) * image.stride + x + dx] = RASTER_FOREGROUND;
+}
+
+bool Raster::plotNewPoint(PixelImage image, float x, float y)
+{
+    const DevicePoint p = toDevice(x, y);
+    if (!inside(p))
+        return false;
+    const int px = static_cast<int>(p.x);
+    const int py = static_cast<int>(p.y);
+    if (dotSize_ == 1)
+        image.pixels[std::ptrdiff_t(py) * image.stride + px] = RASTER_FOREGROUND;
+    else
+        setDot(image, px, py);
+    // A third point in a row on a pixel: more are likely to follow, worth the
+    // search. Sparser plots, a point or two to a pixel, never pay for it.
+    litRepeats_ = px == litX_ && py == litY_ ? litRepeats_ + 1 : 0;
+    if (litRepeats_ == 2) {
+        const FloatSpan xs = floatsOnPixel(x, originX_, factorX_, px);
+        const FloatSpan ys = floatsOnPixel(y, originY_, factorY_, py);
+        lit_ = {xs.low, xs.high, ys.low, ys.high};
+    }
+    litX_ = px;
+    litY_ = py;
+    return true;
+}
+
+void Raster::forgetLitCell()
+{
+    lit_ = NO_CELL;
+    litX_ = litY_ = -1;
+    litRepeats_ = 0;
+}
+
+// Liang–Barsky: the part of a→b inside the image, in continuous device
+// coordinates. False when nothing of it is inside.
+bool Raster::clip(DevicePoint& a, DevicePoint& b) const
+{
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return false;
+    const double w = width_, h = height_;
+    // An end 1e30 away would swallow the image, and the other end with it, in
+    // rounding. A level or upright line is brought in exactly; any other is
+    // measured from the end nearer the image.
+    if (a.y == b.y) {
+        a.x = std::clamp(a.x, -1.0, w + 1);
+        b.x = std::clamp(b.x, -1.0, w + 1);
+    }
+    if (a.x == b.x) {
+        a.y = std::clamp(a.y, -1.0, h + 1);
+        b.y = std::clamp(b.y, -1.0, h + 1);
+    }
+    const auto farness = [&](DevicePoint p) { return std::max(std::abs(p.x - w / 2), std::abs(p.y - h / 2)); };
+    const bool fromB = farness(a) > farness(b);
+    const DevicePoint from = fromB ? b : a, to = fromB ? a : b;
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {from.x, w - from.x, from.y, h - from.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    if (t0 > t1)
+        return false;
+    // An end inside the image stays exactly where it was.
+    const DevicePoint first = t0 > 0 ? from + t0 * DevicePoint{dx, dy} : from;
+    const DevicePoint last = t1 < 1 ? from + t1 * DevicePoint{dx, dy} : to;
+    a = fromB ? last : first;
+    b = fromB ? first : last;
+    // A segment on the right or bottom boundary lies just outside the last pixel.
+    return !((a.x >= w && b.x >= w) || (a.y >= h && b.y >= h));
+}
+
+bool Raster::drawLine(PixelImage image, float x1, float y1, float x2, float y2)
+{
+    forgetLitCell();
+    DevicePoint a = toDevice(x1, y1);
+    DevicePoint b = toDevice(x2, y2);
+    if (width_ <= 0 || height_ <= 0 || !clip(a, b))
+        return false;
+    // Clamped before the conversion: with both ends far off, rounding can
+    // leave a clipped end well beyond the range of int.
+    auto pixel = [](double at, int limit) { return static_cast<int>(std::clamp(std::floor(at), 0.0, limit - 1.0)); };
+    int x = pixel(a.x, width_), y = pixel(a.y, height_);
+    const int xEnd = pixel(b.x, width_), yEnd = pixel(b.y, height_);
+
+    // Bresenham on the same pixel grid plotPoint uses, so a tick meets its point.
+    const int sx = x < xEnd ? 1 : -1, sy = y < yEnd ? 1 : -1;
+    const int ex = std::abs(xEnd - x), ey = -std::abs(yEnd - y);
+    int err = ex + ey;
+    for (;;) {
+        setDot(image, x, y);
+        if (x == xEnd && y == yEnd)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= ey) {
+            err += ey;
+            x += sx;
+        }
+        if (e2 <= ex) {
+            err += ex;
+            y += sy;
+        }
+    }
+    return true;
+}
+
+bool Raster::fillBox(PixelImage image, float x1, float y1, float x2, float y2, std::uint32_t pixel)
+{
+    forgetLitCell();
+    const DevicePoint a = toDevice(x1, y1);
+    const DevicePoint b = toDevice(x2, y2);
+    auto span = [](double from, double to, int limit) {
+        const double lo = std::clamp(std::floor(std::min(from, to)), 0.0, double(limit));
+        const double hi = std::clamp(std::ceil(std::max(from, to)), 0.0, double(limit));
+        return std::pair{int(lo), int(hi)};
+    };
+    if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y))
+        return false;
+    const auto [left, right] = span(a.x, b.x, width_);
+    const auto [top, bottom] = span(a.y, b.y, height_);
+    if (left >= right || top >= bottom)
+        return false;
+    for (int y = top; y < bottom; ++y)
+        std::fill_n(image.pixels + std::ptrdiff_t(y) * image.stride + left, right - left, pixel);
+    return true;
+}
+
+void Raster::fillAll(PixelImage image, std::uint32_t pixel)
+{
+    forgetLitCell();
+    for (int y = 0; y < height_; ++y)
+        std::fill_n(image.pixels + std::ptrdiff_t(y) * image.stride, width_, pixel);
+}
+
+std::optional<DevicePoint> Raster::labelOrigin() const
+{
+    const DevicePoint p = toDevice(currentX_, currentY_);
+    if (width_ <= 0 || height_ <= 0 || !(std::abs(p.x) < TEXT_REACH && std::abs(p.y) < TEXT_REACH))
+        return std::nullopt;
+    return p;
+}
+
+} // namespace zarvelon
