@@ -12,6 +12,7 @@
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "ui/canvas.h"
+#include "ui/chart_export.h"
 #include "ui/qt_services.h"
 
 namespace {
@@ -158,6 +159,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Зарвелон"));
     setFixedSize(CLIENT_SIZE);
     createControls();
+    addChartExport(this);
     setFocusOrder();
     bindServicesTo(this);
 
