@@ -58,6 +58,8 @@ QString failureReason(const QString& fileName, const QSaveFile& file, bool opene
         return QStringLiteral("данные не удалось записать до конца, возможно, на диске нет места.") + detail;
     const QFileInfo info(fileName);
     const QString folder = info.absolutePath();
+    if (QFileInfo(folder).isFile())
+        return QStringLiteral("«%1» — это файл, а не папка.").arg(nativePath(folder));
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("папки «%1» нет.").arg(nativePath(folder));
     if (info.isDir())

@@ -255,7 +255,8 @@ void TestChartExport::failedSaveLeavesNothing_data()
     QTest::addColumn<QString>("target");  // inside the temporary folder
     QTest::addColumn<QString>("reason");  // in the message
     QTest::addColumn<bool>("readOnly");   // the folder made read-only
-    QTest::newRow("folder that cannot exist") << "file/траектория.png" << "папки" << false;
+    QTest::newRow("folder that is a file") << "file/траектория.png" << "это файл, а не папка" << false;
+    QTest::newRow("folder missing") << "missing/траектория.png" << "папки «" << false;
     QTest::newRow("name taken by a folder") << "folder" << "под этим именем уже есть папка" << false;
     QTest::newRow("read-only folder keeps the old file") << "траектория.png" << "нельзя записывать" << true;
 }
