@@ -20,7 +20,9 @@ DevicePoint operator*(double t, DevicePoint p) { return {t * p.x, t * p.y}; }
 // on that pixel too: (double(u) - origin) * factor truncates to it. The mapping
 // is monotonic, so once both ends are checked every float between them is on
 // the pixel as well. Each end starts where the pixel's edge maps back to and
-// steps towards v; v alone is always a right answer, only a less useful one.
+// steps towards v; v alone is always a right answer, only a less useful one
+// (on the right or bottom edge v is on the last pixel only as drawn, and the
+// search falls back to it).
 struct FloatSpan {
     float low, high;
 };
@@ -63,12 +65,28 @@ void Raster::setScale(float x1, float y1, float x2, float y2)
     originY_ = y1;
     factorX_ = width_ / (double(x2) - double(x1));
     factorY_ = height_ / (double(y2) - double(y1));
+    rightEdge_ = x2;
+    bottomEdge_ = y2;
     scaled_ = true;
 }
 
 DevicePoint Raster::toDevice(double x, double y) const
 {
     return {(x - originX_) * factorX_, (y - originY_) * factorY_};
+}
+
+// The right edge maps one past the last column, so the tick and label at
+// x = extent would not show. Exactly there, and only there, the position moves
+// just inside, which the pixel grid truncates to the last column; the same for
+// the bottom edge and the last row. An unusable scale stays not finite.
+DevicePoint Raster::toDrawing(float x, float y) const
+{
+    DevicePoint p = toDevice(x, y);
+    if (x == rightEdge_ && std::isfinite(p.x))
+        p.x = std::nextafter(double(width_), 0.0);
+    if (y == bottomEdge_ && std::isfinite(p.y))
+        p.y = std::nextafter(double(height_), 0.0);
+    return p;
 }
 
 std::optional<DevicePoint> Raster::toUser(double deviceX, double deviceY) const
@@ -94,7 +112,7 @@ void Raster::setDot(PixelImage image, int x, int y) const
 
 bool Raster::plotNewPoint(PixelImage image, float x, float y)
 {
-    const DevicePoint p = toDevice(x, y);
+    const DevicePoint p = toDrawing(x, y);
     if (!inside(p))
         return false;
     const int px = static_cast<int>(p.x);
@@ -174,8 +192,8 @@ bool Raster::clip(DevicePoint& a, DevicePoint& b) const
 bool Raster::drawLine(PixelImage image, float x1, float y1, float x2, float y2)
 {
     forgetLitCell();
-    DevicePoint a = toDevice(x1, y1);
-    DevicePoint b = toDevice(x2, y2);
+    DevicePoint a = toDrawing(x1, y1);
+    DevicePoint b = toDrawing(x2, y2);
     if (width_ <= 0 || height_ <= 0 || !clip(a, b))
         return false;
     // Clamped before the conversion: with both ends far off, rounding can
@@ -233,11 +251,15 @@ void Raster::fillAll(PixelImage image, std::uint32_t pixel)
         std::fill_n(image.pixels + std::ptrdiff_t(y) * image.stride, width_, pixel);
 }
 
-std::optional<DevicePoint> Raster::labelOrigin() const
+std::optional<DevicePoint> Raster::labelOrigin(double inkRight, double inkBottom) const
 {
-    const DevicePoint p = toDevice(currentX_, currentY_);
+    DevicePoint p = toDevice(currentX_, currentY_);
     if (width_ <= 0 || height_ <= 0 || !(std::abs(p.x) < TEXT_REACH && std::abs(p.y) < TEXT_REACH))
         return std::nullopt;
+    if (currentX_ == rightEdge_)
+        p.x = width_ - 1 - inkRight;
+    if (currentY_ == bottomEdge_)
+        p.y = height_ - 1 - inkBottom;
     return p;
 }
 

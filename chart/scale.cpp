@@ -19,7 +19,17 @@ const std::string SPACING_X_PROMPT =
     "Введите единичный отрезок для оси х\n(положительное число, возможны и не целые значения)";
 const std::string SPACING_Y_PROMPT =
     "Введите единичный отрезок для оси у\n(положительное число, возможны и не целые значения)";
-const std::string BAD_SCALE_TEXT = "Масштаб графика задан неправильно: введите положительное число.";
+// The extent refusals: what is wrong, for the axis it is wrong on.
+const std::string BAD_EXTENT_START = "Масштаб графика по оси ";
+const std::string BAD_EXTENT_MIDDLE = " задан неправильно: ";
+const std::string NOT_A_NUMBER_REASON = "это не число. Введите одно число без единиц и других знаков, например 10.";
+const std::string TOO_LARGE_REASON = "число слишком велико по модулю. Введите число поменьше, например 1000.";
+const std::string NO_WIDTH_REASON =
+    "при масштабе 0 (или слишком близком к 0) у графика нет ширины. Введите другое число, например 20.";
+// Only -1 meets the margin below the axis (1 for every y extent under 30).
+const std::string NO_HEIGHT_REASON =
+    "при масштабе -1 верхний край графика совпадает с нижним, и у графика нет высоты. "
+    "Введите другое число, например 10.";
 const std::string BAD_SPACING_TEXT =
     "Цена деления задана неправильно: введите положительное число, не слишком малое по сравнению с масштабом.";
 
@@ -43,14 +53,38 @@ bool spacingUsable(double end, double spacing)
     return true;
 }
 
-// The canvas gets single precision: the extents must give it a width and a
-// height there.
-bool extentsUsable(double extentX, double extentY, double margin)
+std::string badExtentText(const char* axis, const std::string& reason)
 {
-    const float x = static_cast<float>(extentX);
-    const float top = static_cast<float>(extentY);
-    const float bottom = static_cast<float>(-margin);
-    return std::isfinite(x) && std::isfinite(top) && x != 0 && top != bottom;
+    return BAD_EXTENT_START + axis + BAD_EXTENT_MIDDLE + reason;
+}
+
+// Why an extent answer is no number the canvas can take, or empty. The canvas
+// gets single precision, so beyond its range is too large as well.
+std::string numberProblem(const char* axis, const std::string& text)
+{
+    const std::optional<double> value = strictNumber(text);
+    if (!value) // the number that starts it overflows, or there is none
+        return badExtentText(axis, std::isinf(readFieldNumber(text)) ? TOO_LARGE_REASON : NOT_A_NUMBER_REASON);
+    if (!std::isfinite(static_cast<float>(*value)))
+        return badExtentText(axis, TOO_LARGE_REASON);
+    return {};
+}
+
+// The first thing wrong with the two extent answers, as the message to show;
+// empty when the canvas gets a width and a height from them.
+std::string extentsProblem(const std::string& textX, const std::string& textY)
+{
+    if (std::string problem = numberProblem("х", textX); !problem.empty())
+        return problem;
+    if (std::string problem = numberProblem("у", textY); !problem.empty())
+        return problem;
+    const double extentX = *strictNumber(textX), extentY = *strictNumber(textY);
+    if (static_cast<float>(extentX) == 0)
+        return badExtentText("х", NO_WIDTH_REASON);
+    const float bottom = static_cast<float>(-axisMargin(extentY));
+    if (static_cast<float>(extentY) == bottom)
+        return badExtentText("у", NO_HEIGHT_REASON);
+    return {};
 }
 
 std::string tickLabel(double value)
@@ -118,24 +152,24 @@ void runSetScale()
     if (spacingYText.empty())
         return;
 
-    const std::optional<double> extentX = strictNumber(extentXText);
-    const std::optional<double> extentY = strictNumber(extentYText);
-    if (!extentX || !extentY || !extentsUsable(*extentX, *extentY, axisMargin(*extentY))) {
-        showMessage(BAD_SCALE_TEXT, SCALE_TITLE, MessageIcon::Error);
+    if (const std::string problem = extentsProblem(extentXText, extentYText); !problem.empty()) {
+        showMessage(problem, SCALE_TITLE, MessageIcon::Error);
         return;
     }
+    const double extentX = *strictNumber(extentXText);
+    const double extentY = *strictNumber(extentYText);
     const double spacingX = readFieldNumber(spacingXText);
     const double spacingY = readFieldNumber(spacingYText);
-    if (!spacingUsable(*extentX, spacingX) || !spacingUsable(*extentY, spacingY)) {
+    if (!spacingUsable(extentX, spacingX) || !spacingUsable(extentY, spacingY)) {
         showMessage(BAD_SPACING_TEXT, SPACING_TITLE, MessageIcon::Error);
         return;
     }
 
-    setChartExtents({extentXText, extentYText});
-    const double margin = axisMargin(*extentY);
-    setScale(0, static_cast<float>(*extentY), static_cast<float>(*extentX), static_cast<float>(-margin));
-    drawAxis(Axis::X, *extentX, spacingX);
-    drawAxis(Axis::Y, *extentY, spacingY);
+    setChartExtents({extentXText, extentYText, spacingXText, spacingYText});
+    const double margin = axisMargin(extentY);
+    setScale(0, static_cast<float>(extentY), static_cast<float>(extentX), static_cast<float>(-margin));
+    drawAxis(Axis::X, extentX, spacingX);
+    drawAxis(Axis::Y, extentY, spacingY);
 }
 
 } // namespace zarvelon

@@ -84,15 +84,20 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
 void Canvas::printText(const QString& text)
 {
     raster_.forgetLitCell();
-    const std::optional<zarvelon::DevicePoint> p = raster_.labelOrigin();
-    if (image_.isNull() || !p)
+    if (image_.isNull())
         return;
     QPainter painter(&image_);
     QFont labelFont = font();
     labelFont.setPixelSize(LABEL_PIXEL_SIZE * raster_.dotSize());
     painter.setFont(labelFont);
+    const QFontMetrics metrics = painter.fontMetrics();
+    // The ink box is relative to the baseline; the raster wants it from the corner.
+    const QRect ink = metrics.tightBoundingRect(text);
+    const std::optional<zarvelon::DevicePoint> p = raster_.labelOrigin(ink.right(), metrics.ascent() + ink.bottom());
+    if (!p)
+        return;
     painter.setPen(QColor::fromRgb(zarvelon::RASTER_FOREGROUND));
-    painter.drawText(QPointF(p->x, p->y + painter.fontMetrics().ascent()), text);
+    painter.drawText(QPointF(p->x, p->y + metrics.ascent()), text);
     changed_ = true;
 }
 

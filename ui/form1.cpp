@@ -19,6 +19,7 @@
 #include "chart/scale.h"
 #include "services/window_texts.h"
 #include "ui/canvas.h"
+#include "ui/chart_export.h"
 #include "ui/guide.h"
 #include "ui/qt_services.h"
 
@@ -173,6 +174,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
+    addChartExport(this);
     setFocusOrder();
     bindServicesTo(this);
     placeOnScreen();

@@ -108,6 +108,9 @@ void TestScale::asksFourQuestions()
     QCOMPARE(s.prompts[3].title, std::string("Задание цены деления"));
     QCOMPARE(s.extents.extentX, std::string("20"));
     QCOMPARE(s.extents.extentY, std::string("10"));
+    // The spacings are kept as typed too, for the printed chart.
+    QCOMPARE(s.extents.spacingX, std::string("2"));
+    QCOMPARE(s.extents.spacingY, std::string("1"));
     QVERIFY(s.messages.empty());
 
     // The coordinate system comes first, then each axis line before its ticks.
@@ -182,30 +185,47 @@ void TestScale::refusedAnswersChangeNothing_data()
 {
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<QString>("title"); // of the message; empty: none
+    QTest::addColumn<QString>("text");
 
     const QString scale = "Задание масштаба";
     const QString spacing = "Задание цены деления";
-    QTest::newRow("cancel x extent") << Answers{CANCEL} << "";
-    QTest::newRow("cancel y extent") << Answers{"10", CANCEL} << "";
-    QTest::newRow("cancel x spacing") << Answers{"10", "10", CANCEL} << "";
-    QTest::newRow("empty y spacing") << Answers{"10", "10", "1", ""} << "";
-    QTest::newRow("x extent not a number") << Answers{"abc", "10", "1", "1"} << scale;
-    QTest::newRow("y extent with junk") << Answers{"10", "12abc", "1", "1"} << scale;
-    QTest::newRow("y extent blank") << Answers{"10", " ", "1", "1"} << scale;
-    QTest::newRow("x extent 0 has no width") << Answers{"0", "10", "1", "1"} << scale;
-    QTest::newRow("y extent -1 has no height") << Answers{"10", "-1", "1", "1"} << scale;
-    QTest::newRow("extent beyond single precision") << Answers{"1e39", "10", "1", "1"} << scale;
-    QTest::newRow("spacing 0") << Answers{"10", "10", "0", "1"} << spacing;
-    QTest::newRow("spacing reads 0") << Answers{"10", "10", "1", "abc"} << spacing;
-    QTest::newRow("10001 ticks") << Answers{"1", "10", "0.0001", "1"} << spacing;
-    QTest::newRow("spacing lost in the extent") << Answers{"1e16", "10", "1", "1"} << spacing;
-    QTest::newRow("y spacing far too small") << Answers{"10", "10", "1", "1e-9"} << spacing;
+    const QString onX = "Масштаб графика по оси х задан неправильно: ";
+    const QString onY = "Масштаб графика по оси у задан неправильно: ";
+    const QString notANumber = "это не число. Введите одно число без единиц и других знаков, например 10.";
+    const QString tooLarge = "число слишком велико по модулю. Введите число поменьше, например 1000.";
+    const QString noWidth =
+        "при масштабе 0 (или слишком близком к 0) у графика нет ширины. Введите другое число, например 20.";
+    const QString noHeight = "при масштабе -1 верхний край графика совпадает с нижним, и у графика нет высоты. "
+                             "Введите другое число, например 10.";
+    const QString badSpacing =
+        "Цена деления задана неправильно: введите положительное число, не слишком малое по сравнению с масштабом.";
+    QTest::newRow("cancel x extent") << Answers{CANCEL} << "" << "";
+    QTest::newRow("cancel y extent") << Answers{"10", CANCEL} << "" << "";
+    QTest::newRow("cancel x spacing") << Answers{"10", "10", CANCEL} << "" << "";
+    QTest::newRow("empty y spacing") << Answers{"10", "10", "1", ""} << "" << "";
+    QTest::newRow("x extent not a number") << Answers{"abc", "10", "1", "1"} << scale << onX + notANumber;
+    QTest::newRow("y extent with junk") << Answers{"10", "12abc", "1", "1"} << scale << onY + notANumber;
+    QTest::newRow("y extent blank") << Answers{"10", " ", "1", "1"} << scale << onY + notANumber;
+    QTest::newRow("both wrong: x is named") << Answers{"2 м", "abc", "1", "1"} << scale << onX + notANumber;
+    QTest::newRow("x extent 0 has no width") << Answers{"0", "10", "1", "1"} << scale << onX + noWidth;
+    QTest::newRow("x extent 0 in single precision") << Answers{"1e-50", "10", "1", "1"} << scale << onX + noWidth;
+    QTest::newRow("y extent -1 has no height") << Answers{"10", "-1", "1", "1"} << scale << onY + noHeight;
+    QTest::newRow("extent beyond single precision") << Answers{"1e39", "10", "1", "1"} << scale << onX + tooLarge;
+    QTest::newRow("negative extent beyond single precision")
+        << Answers{"10", "-1e39", "1", "1"} << scale << onY + tooLarge;
+    QTest::newRow("extent beyond double precision") << Answers{"10", "1e400", "1", "1"} << scale << onY + tooLarge;
+    QTest::newRow("spacing 0") << Answers{"10", "10", "0", "1"} << spacing << badSpacing;
+    QTest::newRow("spacing reads 0") << Answers{"10", "10", "1", "abc"} << spacing << badSpacing;
+    QTest::newRow("10001 ticks") << Answers{"1", "10", "0.0001", "1"} << spacing << badSpacing;
+    QTest::newRow("spacing lost in the extent") << Answers{"1e16", "10", "1", "1"} << spacing << badSpacing;
+    QTest::newRow("y spacing far too small") << Answers{"10", "10", "1", "1e-9"} << spacing << badSpacing;
 }
 
 void TestScale::refusedAnswersChangeNothing()
 {
     QFETCH(Answers, answers);
     QFETCH(QString, title);
+    QFETCH(QString, text);
 
     setScaleWith(answers);
     const auto& s = scripted::state();
@@ -219,10 +239,7 @@ void TestScale::refusedAnswersChangeNothing()
     QCOMPARE(s.messages.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(s.messages[0].title), title);
     QCOMPARE(s.messages[0].icon, zarvelon::MessageIcon::Error);
-    const std::string expected = title == "Задание масштаба"
-        ? "Масштаб графика задан неправильно: введите положительное число."
-        : "Цена деления задана неправильно: введите положительное число, не слишком малое по сравнению с масштабом.";
-    QCOMPARE(s.messages[0].text, expected);
+    QCOMPARE(QString::fromStdString(s.messages[0].text), text);
 }
 
 void TestScale::acceptedNearTheLimits_data()

@@ -85,6 +85,9 @@ private slots:
     void lineIsOnePixelWide();
     void outsidePointsAreClipped_data();
     void outsidePointsAreClipped();
+    void edgesFallInTheLastColumnAndRow_data();
+    void edgesFallInTheLastColumnAndRow();
+    void tickAndLabelAtTheEndOfTheXAxis();
     void plotLightsTheParabola();
     void clearLeavesEveryPixelWhite();
     void drawingSurvivesHideAndShow();
@@ -128,7 +131,8 @@ void TestCanvas::outsidePointsAreClipped_data()
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
     const float inf = std::numeric_limits<float>::infinity();
-    QTest::newRow("right edge") << 10.f << 5.f;
+    QTest::newRow("just past the right edge") << std::nextafter(10.f, 11.f) << 5.f;
+    QTest::newRow("just past the bottom edge") << 5.f << std::nextafter(-1.f, -2.f);
     QTest::newRow("below") << 5.f << -1.5f;
     QTest::newRow("left") << -0.001f << 5.f;
     QTest::newRow("huge") << 3e38f << 3e38f;
@@ -147,6 +151,79 @@ void TestCanvas::outsidePointsAreClipped()
     canvas.drawLine(x, y, x, y);
     canvas.printText("label");
     QCOMPARE(blackPixels(canvas.image()), 0);
+}
+
+// The right and bottom edges map one past the image; exactly there a point
+// or a line end is drawn in the last column or row.
+void TestCanvas::edgesFallInTheLastColumnAndRow_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to"); // equal to from: a point
+    QTest::addColumn<QList<QPoint>>("pixels"); // -1: the last column or row
+    const int right = -1, bottom = -1;
+    const int row5 = int(std::floor(5.0 / 11 * 399));
+    const int column5 = int(std::floor(5.0 / 10 * 703));
+    QTest::newRow("point on the right edge") << QPointF(10, 5) << QPointF(10, 5) << QList<QPoint>{{right, row5}};
+    QTest::newRow("point on the bottom edge") << QPointF(5, -1) << QPointF(5, -1) << QList<QPoint>{{column5, bottom}};
+    QTest::newRow("point on the corner") << QPointF(10, -1) << QPointF(10, -1) << QList<QPoint>{{right, bottom}};
+    QTest::newRow("line along the right edge")
+        << QPointF(10, 10) << QPointF(10, -1) << QList<QPoint>{{right, 0}, {right, row5}, {right, bottom}};
+    QTest::newRow("line along the bottom edge")
+        << QPointF(0, -1) << QPointF(10, -1) << QList<QPoint>{{0, bottom}, {column5, bottom}, {right, bottom}};
+}
+
+void TestCanvas::edgesFallInTheLastColumnAndRow()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QList<QPoint>, pixels);
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 10, 10, -1);
+    if (from == to)
+        canvas.plotPoint(float(from.x()), float(from.y()));
+    else
+        canvas.drawLine(float(from.x()), float(from.y()), float(to.x()), float(to.y()));
+    const QImage& image = canvas.image();
+    QCOMPARE(image.size(), QSize(703, 399)); // inside the frame
+    for (QPoint p : pixels) {
+        p = {p.x() < 0 ? image.width() - 1 : p.x(), p.y() < 0 ? image.height() - 1 : p.y()};
+        QVERIFY2(image.pixel(p) == BLACK, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    }
+    // A point is one pixel; a line along an edge is that whole edge and no more.
+    const int expected = from == to ? 1 : from.x() == to.x() ? image.height() : image.width();
+    QCOMPARE(blackPixels(image), expected);
+}
+
+// Set scale 20 by 10, spacings 2 and 1: the tick at x = 20 stands in the last
+// column and its label ends there, whole, below the axis.
+void TestCanvas::tickAndLabelAtTheEndOfTheXAxis()
+{
+    Form1 w;
+    w.show();
+    setScaleThroughTheWindow(w, {"20", "10", "2", "1"});
+    const QImage& image = w.canvas()->image();
+    const int last = image.width() - 1;
+    const int tickTop = pixelOf(image, 20, 0.1f, 10, 20, -1).y();
+    const int tickBottom = pixelOf(image, 20, -0.1f, 10, 20, -1).y();
+    for (int y = tickTop; y <= tickBottom; ++y)
+        QVERIFY2(image.pixel(last, y) == BLACK, qPrintable(QString::number(y)));
+
+    // The label " 20", below the axis line and left of the tick, right of the
+    // label at 18: whole, the same ink as the label drawn mid-chart, and
+    // ending at the tick (its measured ink can be a column wider than drawn).
+    const int below = pixelOf(image, 20, 0, 10, 20, -1).y() + 1;
+    const int left = pixelOf(image, 19, 0, 10, 20, -1).x();
+    const QRect label = drawnBounds(image.copy(left, below, last - left, image.height() - below)).translated(left, below);
+    Canvas reference;
+    reference.resize(w.canvas()->size());
+    reference.setScale(0, 10, 20, -1);
+    reference.plotPoint(10, 5);
+    reference.fillAll(WHITE); // the label starts at the point, without its dot
+    reference.printText(" 20");
+    const QRect whole = drawnBounds(reference.image());
+    QCOMPARE(label.size(), whole.size());
+    QVERIFY2(label.right() >= last - 1, qPrintable(QString("ends at %1 of %2").arg(label.right()).arg(last)));
 }
 
 void TestCanvas::plotLightsTheParabola()

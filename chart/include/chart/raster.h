@@ -6,6 +6,7 @@
 // pixels in both.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace zarvelon {
@@ -51,8 +52,12 @@ public:
     void fillAll(PixelImage image, std::uint32_t pixel);
 
     // Device position of the current point, where a label's top-left corner
-    // goes; none when it is too far off the image for text to reach it.
-    std::optional<DevicePoint> labelOrigin() const;
+    // goes; none when it is too far off the image for text to reach it. A
+    // label placed exactly on the right edge would lie wholly past it, so its
+    // ink ends in the last column instead; one whose top is on the bottom edge
+    // stands on the last row. inkRight and inkBottom are how far the label's
+    // last inked column and row lie from its corner.
+    std::optional<DevicePoint> labelOrigin(double inkRight = 0, double inkBottom = 0) const;
 
     DevicePoint toDevice(double x, double y) const;
     // User coordinates of a device position, once a scale is set.
@@ -63,6 +68,9 @@ public:
     void forgetLitCell();
 
 private:
+    // Where a point or a line's end is drawn: toDevice, except that the right
+    // and bottom edges themselves fall in the last column and row.
+    DevicePoint toDrawing(float x, float y) const;
     bool inside(DevicePoint p) const;
     bool clip(DevicePoint& a, DevicePoint& b) const;
     void setDot(PixelImage image, int x, int y) const;
@@ -72,6 +80,10 @@ private:
     bool scaled_ = false;
     // device = (user - origin) * factor
     double originX_ = 0, originY_ = 0, factorX_ = 1, factorY_ = 1;
+    // x2 and y2 of setScale: the user coordinates of the right and bottom
+    // edges; none before a scale is set.
+    float rightEdge_ = std::numeric_limits<float>::quiet_NaN();
+    float bottomEdge_ = std::numeric_limits<float>::quiet_NaN();
     float currentX_ = 0, currentY_ = 0;
     // The user coordinates that map onto the pixel plotPoint lit last, known
     // once a few points have landed there. Empty (low above high) until then.

@@ -11,11 +11,14 @@ namespace zarvelon {
 
 enum class MessageIcon { Error, Warning, Question };
 
-// The x and y extents of the chart exactly as the user typed them; both empty
-// until the first successful Set scale.
+// The answers of the last successful Set scale exactly as the user typed them;
+// all empty until the first. Plot and Clear use the extents; the tick spacings
+// are kept only for the printed chart, which shows them.
 struct ChartExtents {
     std::string extentX;
     std::string extentY;
+    std::string spacingX{};
+    std::string spacingY{};
 };
 
 // Modal one-line prompt with OK and Cancel. Cancel returns empty text.

@@ -1,0 +1,402 @@
+// Saving and printing the chart from the real window: the file dialog, the
+// PNG read back pixel for pixel, failures that leave nothing behind, and the
+// printed page read back from its PDF with poppler's tools.
+#include <QtTest>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "testing/modal_answerer.h"
+#include "ui/canvas.h"
+#include "ui/chart_export.h"
+#include "ui/chart_page.h"
+#include "ui/form1.h"
+#include "ui/qt_services.h"
+
+namespace {
+
+const QString FAILURE_TITLE = "Сохранение графика";
+// Typed as a user might: a comma, spaces, a field left empty.
+const QStringList FLIGHT = {"10", "30", "", " 9,16 ", "1", "2", "60", "1", ""};
+const QStringList SCALE = {"20", "10", "2", "1,5"};
+
+void click(Form1& w, const char* button) { QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton); }
+
+// Set scale 20 by 10 and the worked example's flight, plotted.
+void plotExample(Form1& w)
+{
+    for (int i = 0; i < FLIGHT.size(); ++i)
+        w.field(i)->setText(FLIGHT[i]);
+    ModalAnswerer answerer;
+    for (const QString& a : SCALE)
+        answerer.answer(a);
+    click(w, "Command6");
+    click(w, "Command4");
+    QVERIFY(answerer.allAnswered());
+}
+
+QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Output of a poppler tool, or empty with a failure recorded.
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("%s failed (scripts/install-deps test installs poppler-utils): %s", qPrintable(tool),
+                 qPrintable(process.errorString()));
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString simplified(const QString& text) { return text.simplified(); }
+
+QAction* actionNamed(Form1& w, const QString& text)
+{
+    for (QAction* a : w.canvas()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestChartExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installRussianTranslation(*QCoreApplication::instance()); }
+    void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
+    void menuOffersCopySaveAndPrint();
+    void ctrlSOpensTheFileDialogOnce();
+    void dialogWritesTheChosenFormat_data();
+    void dialogWritesTheChosenFormat();
+    void replacingAFileAsksFirst();
+    void pngIsTheCanvasPixelForPixel();
+    void failedSaveLeavesNothing_data();
+    void failedSaveLeavesNothing();
+    void pageHoldsTheValuesAndOneImage_data();
+    void pageHoldsTheValuesAndOneImage();
+    void ctrlPShowsThePrintPreview();
+};
+
+void TestChartExport::menuOffersCopySaveAndPrint()
+{
+    Form1 w;
+    QStringList texts;
+    for (QAction* a : w.canvas()->actions())
+        texts << a->text();
+    QCOMPARE(texts, QStringList({"Копировать график", "Сохранить график…", "Печать графика…"}));
+    QCOMPARE(w.canvas()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(actionNamed(w, "Сохранить график…")->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(actionNamed(w, "Печать графика…")->shortcut(), QKeySequence(QKeySequence::Print));
+}
+
+// Ctrl+S in a field (not only on the canvas) opens one file dialog, in
+// Russian, in the Pictures folder, with the PNG and PDF filters; Cancel
+// writes nothing.
+void TestChartExport::ctrlSOpensTheFileDialogOnce()
+{
+    Form1 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.field(0)->setFocus();
+    ModalAnswerer answerer;
+    QString title, folder, name;
+    QStringList filters;
+    answerer.handle([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().absolutePath();
+        name = dialog->selectedFiles().value(0);
+        dialog->reject();
+        return true;
+    });
+    QTest::keyClick(w.field(0), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(answerer.allAnswered());
+    QTest::qWait(50);
+    QVERIFY(answerer.allAnswered()); // and no second dialog
+    QCOMPARE(title, QString("Сохранить график"));
+    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)"}));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QCOMPARE(folder, QFileInfo(pictures).isDir() ? QDir(pictures).absolutePath() : QDir::home().absolutePath());
+    QCOMPARE(QFileInfo(name).fileName(), QString("траектория.png"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// Through the dialog: the filter chosen sets the ending, and the ending the format.
+void TestChartExport::dialogWritesTheChosenFormat_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("expected"); // the file written
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("PNG filter") << 0 << "траектория.png" << QByteArray("\x89PNG");
+    QTest::newRow("PDF filter changes the ending") << 1 << "траектория.pdf" << QByteArray("%PDF");
+}
+
+void TestChartExport::dialogWritesTheChosenFormat()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, magic);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    answerer.handle([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->setDirectory(folder.path());
+        dialog->selectFile("траектория.png");
+        // As a user does: through the file type box.
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        if (!types)
+            return false;
+        types->setCurrentIndex(filter);
+        emit types->activated(filter);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(entries(folder.path()), QStringList{expected});
+    QVERIFY(contents(folder.filePath(expected)).startsWith(magic));
+}
+
+// The dialog's own question comes first; No keeps the old file as it was.
+void TestChartExport::replacingAFileAsksFirst()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("траектория.png");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    answerer.handle([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->setDirectory(folder.path());
+        dialog->selectFile("траектория.png");
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+    answerer.handle([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->button(QMessageBox::No))
+            return false;
+        box->button(QMessageBox::No)->click();
+        return true;
+    });
+    // Back in the file dialog after No: the user gives up.
+    answerer.handle([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->reject();
+        return true;
+    });
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.png"});
+}
+
+// Run at scale factors 1 and 2 (a second ctest entry): the file holds the
+// device pixels, the same image the clipboard gets.
+void TestChartExport::pngIsTheCanvasPixelForPixel()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    plotExample(w);
+    const QString path = folder.filePath("траектория.png");
+    QVERIFY(saveChart(w, path, ChartFormat::Png));
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage& drawn = w.canvas()->image();
+    QCOMPARE(saved.size(), w.canvas()->contentsRect().size() * int(std::lround(w.canvas()->devicePixelRatioF())));
+    QCOMPARE(saved, drawn);
+    QVERIFY(saved.pixel(0, saved.height() / 2) == 0xFF000000); // the y axis: not a blank image
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.png"}); // no temporary file beside it
+}
+
+void TestChartExport::failedSaveLeavesNothing_data()
+{
+    QTest::addColumn<QString>("target");  // inside the temporary folder
+    QTest::addColumn<QString>("reason");  // in the message
+    QTest::addColumn<bool>("readOnly");   // the folder made read-only
+    QTest::newRow("folder that is a file") << "file/траектория.png" << "это файл, а не папка" << false;
+    QTest::newRow("folder missing") << "missing/траектория.png" << "папки «" << false;
+    QTest::newRow("name taken by a folder") << "folder" << "под этим именем уже есть папка" << false;
+    QTest::newRow("read-only folder keeps the old file") << "траектория.png" << "нельзя записывать" << true;
+}
+
+void TestChartExport::failedSaveLeavesNothing()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    QFETCH(bool, readOnly);
+    if (readOnly && geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // A regular file (where a folder is wanted), a folder with a file in it,
+    // and a file that already has the name.
+    for (const QString& name : {QString("file"), QString("folder/inside"), QString("траектория.png")}) {
+        QVERIFY(QDir(folder.path()).mkpath(QFileInfo(folder.filePath(name)).path()));
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+    }
+    const QFile::Permissions writable = QFile(folder.path()).permissions();
+    if (readOnly)
+        QVERIFY(QFile(folder.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList before = entries(folder.path());
+
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QImage drawn = w.canvas()->image();
+    const QStringList fields = [&] {
+        QStringList texts;
+        for (int i = 0; i < 9; ++i)
+            texts << w.field(i)->text();
+        return texts;
+    }();
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    const QString path = folder.filePath(target);
+    const bool saved = saveChart(w, path, ChartFormat::Png);
+    if (readOnly)
+        QFile(folder.path()).setPermissions(writable);
+
+    QVERIFY(!saved);
+    QVERIFY(answerer.allAnswered());
+    const SeenDialog& message = answerer.seen().at(0);
+    QCOMPARE(message.title, FAILURE_TITLE);
+    QCOMPARE(message.icon, int(QMessageBox::Critical));
+    QVERIFY2(message.text.startsWith("Не удалось сохранить график в файл «" + QDir::toNativeSeparators(path) + "»: "),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    // Nothing left beside, nothing touched, nothing changed in the window.
+    QCOMPARE(entries(folder.path()), before);
+    QCOMPARE(entries(folder.filePath("folder")), QStringList{"inside"});
+    QCOMPARE(contents(folder.filePath("траектория.png")), QByteArray("old"));
+    QCOMPARE(contents(folder.filePath("file")), QByteArray("old"));
+    QCOMPARE(w.canvas()->image(), drawn);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(w.field(i)->text(), fields[i]);
+}
+
+// The saved PDF and the page printed through QPrinter into a file: one A4
+// landscape page with the heading, the nine fields as typed, the scale as
+// answered and the chart as its one image.
+void TestChartExport::pageHoldsTheValuesAndOneImage_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("saved as PDF") << false;
+    QTest::newRow("printed to a PDF file") << true;
+}
+
+void TestChartExport::pageHoldsTheValuesAndOneImage()
+{
+    QFETCH(bool, printed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.pdf");
+    if (printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(chartPageLayout());
+        QVERIFY(paintChartPage(printer, chartPageOf(w)));
+    } else {
+        QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    }
+
+    const QString info = runTool("pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains("Page size:       842 x 595 pts (A4)"), qPrintable(info)); // landscape
+    const QString text = simplified(runTool("pdftotext", {"-layout", path, "-"}));
+    QVERIFY2(text.contains("Зарвелон"), qPrintable(text));
+    QVERIFY2(text.contains(QDate::currentDate().toString("dd.MM.yyyy")), qPrintable(text));
+    // Each field beside its caption and unit; an empty one shows nothing between them.
+    for (const QString& row : QStringList{"V 10 м/с", "A 30 градус", "h м", "S 9,16 м", "t 1 с", "F 2 Н", "B 60 градус", "m 1 кг",
+                               "C градус"})
+        QVERIFY2(text.contains(row), qPrintable(row + " not in: " + text));
+    QVERIFY2(text.contains("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1,5."),
+             qPrintable(text));
+    // One image, the canvas's pixels: neither compressed lossily nor smoothed when shown.
+    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 3); // two heading lines and one image
+    // page num type width height color comp bpc enc interp ...
+    const QStringList image = images[2].split(' ', Qt::SkipEmptyParts);
+    QVERIFY2(image.size() > 9, qPrintable(images[2]));
+    QCOMPARE(image[2], QString("image"));
+    QCOMPARE(image[3].toInt(), w.canvas()->image().width());
+    QCOMPARE(image[4].toInt(), w.canvas()->image().height());
+    QVERIFY2(image[8] != "jpeg" && image[8] != "jpx", qPrintable(images[2]));
+    QCOMPARE(image[9], QString("no"));
+}
+
+// Ctrl+P shows Qt's print preview of the page; closing it prints nothing.
+void TestChartExport::ctrlPShowsThePrintPreview()
+{
+    Form1 w;
+    w.show();
+    plotExample(w);
+    QApplication::setActiveWindow(&w); // again, after Set scale's prompts
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ModalAnswerer answerer;
+    QString title;
+    int pageCount = 0;
+    answerer.handle([&](QWidget* modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        if (!preview)
+            return false;
+        title = preview->windowTitle();
+        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        pageCount = pages ? pages->pageCount() : -1;
+        preview->reject();
+        return true;
+    });
+    QTest::keyClick(w.canvas(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(answerer.allAnswered());
+    QCOMPARE(title, QString("Печать графика"));
+    QCOMPARE(pageCount, 1);
+}
+
+QTEST_MAIN(TestChartExport)
+#include "tst_chart_export.moc"

@@ -1,0 +1,143 @@
+#include "ui/chart_page.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <cmath>
+#include <string>
+
+#include "ui/canvas.h"
+#include "ui/form1.h"
+
+namespace {
+
+const QString PROGRAM_NAME = QStringLiteral("Зарвелон");
+constexpr qreal MARGIN_MM = 10;
+constexpr qreal TEXT_POINTS = 10;
+constexpr qreal GAP_POINTS = 8; // between the text and the chart
+const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
+// On the window the fields stand in three columns of three (V A h, S t F,
+// B m C); on the page those columns become rows, each field beside the next.
+constexpr int FIELDS_PER_ROW = 3;
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QString scaleLine(const zarvelon::ChartExtents& scale)
+{
+    if (scale.extentX.empty())
+        return QStringLiteral("Масштаб не задан.");
+    // One arg() call: a percent sign typed into an answer stays as typed.
+    return QStringLiteral("Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.")
+        .arg(fromUtf8(scale.extentX).toHtmlEscaped(), fromUtf8(scale.extentY).toHtmlEscaped(),
+             fromUtf8(scale.spacingX).toHtmlEscaped(), fromUtf8(scale.spacingY).toHtmlEscaped());
+}
+
+// A field's text as typed: spaces kept, nothing interpreted as markup.
+QString fieldCells(const FieldOnPage& field)
+{
+    return QStringLiteral("<td><b>%1</b></td><td class=value>%2</td><td class=unit>%3</td>")
+        .arg(field.caption.toHtmlEscaped(), field.text.toHtmlEscaped(), field.unit.toHtmlEscaped());
+}
+
+QString pageHtml(const ChartPage& page)
+{
+    QString fields;
+    for (int row = 0; row < FIELDS_PER_ROW; ++row) {
+        fields += "<tr>";
+        for (int column = 0; column < 3; ++column)
+            fields += fieldCells(page.fields.at(std::size_t(column * FIELDS_PER_ROW + row)));
+        fields += "</tr>";
+    }
+    return QStringLiteral(
+               "<html><head><style>"
+               "td { padding: 1px 6px 1px 6px; vertical-align: middle; }"
+               "td.value { white-space: pre-wrap; border: 1px solid #606060; }"
+               "td.unit { padding-right: 24px; }"
+               "</style></head><body>"
+               "<table width=\"100%\" cellspacing=0 cellpadding=0><tr>"
+               "<td><span style=\"font-size: 16pt; font-weight: bold;\">%1</span>"
+               "&nbsp;&nbsp;график траектории брошенного тела</td>"
+               "<td align=right>%2</td></tr></table>"
+               "<table cellspacing=4 cellpadding=0 style=\"margin-top: 6px;\">%3</table>"
+               "<p style=\"margin-top: 4px;\">%4</p>"
+               "</body></html>")
+        .arg(PROGRAM_NAME, page.date.toString(QStringLiteral("dd.MM.yyyy")), fields, scaleLine(page.scale));
+}
+
+QFont pageFont()
+{
+    QFont font;
+    font.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(TEXT_POINTS);
+    return font;
+}
+
+// The chart as wide as the page, its proportions kept; narrower only if the
+// fields' texts are so long that the full width would not fit below them.
+QRectF chartRect(const QRectF& space, QSize image)
+{
+    if (image.isEmpty() || space.height() <= 0)
+        return {};
+    const qreal aspect = qreal(image.height()) / image.width();
+    QSizeF size(space.width(), space.width() * aspect);
+    if (size.height() > space.height())
+        size = QSizeF(space.height() / aspect, space.height());
+    return {QPointF(space.left() + (space.width() - size.width()) / 2, space.top()), size};
+}
+
+} // namespace
+
+ChartPage chartPageOf(Form1& window)
+{
+    ChartPage page;
+    page.date = QDate::currentDate();
+    for (std::size_t i = 0; i < page.fields.size(); ++i) {
+        const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
+        page.fields[i] = {fromUtf8(quantity.caption), window.field(quantity.field)->text(), fromUtf8(quantity.unit)};
+    }
+    page.scale = window.chartExtents();
+    page.chart = window.canvas()->image();
+    return page;
+}
+
+QPageLayout chartPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                       QMarginsF(MARGIN_MM, MARGIN_MM, MARGIN_MM, MARGIN_MM), QPageLayout::Millimeter);
+}
+
+bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // The painter starts at the top-left corner inside the margins.
+    const qreal dpi = device.logicalDpiY();
+    const QSizeF area = device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
+
+    QTextDocument text;
+    text.documentLayout()->setPaintDevice(&device);
+    text.setDefaultFont(pageFont());
+    text.setDocumentMargin(0);
+    text.setHtml(pageHtml(page));
+    text.setTextWidth(area.width());
+    text.drawContents(&painter);
+
+    const qreal top = std::ceil(text.size().height() + GAP_POINTS * dpi / 72);
+    const QRectF chart = chartRect(QRectF(0, top, area.width(), area.height() - top), page.chart.size());
+    if (!chart.isEmpty()) {
+        // Each pixel of the chart becomes a sharp square: a lone dot stays a
+        // dot. Lossless: a PDF would otherwise hold the chart as a JPEG.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setRenderHint(QPainter::LosslessImageRendering, true);
+        painter.drawImage(chart, page.chart);
+        painter.setPen(QPen(FRAME_COLOUR, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(chart);
+    }
+    return painter.end();
+}
