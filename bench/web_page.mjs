@@ -4,34 +4,20 @@
 // the start of loading to the first frame the engine drew, with the cache
 // off. Prints one line per figure as "name best median" in seconds.
 //   node bench/web_page.mjs [runs]
-import { spawn } from "node:child_process";
-import { once } from "node:events";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { serveSite } from "../tests/web/site_server.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // puppeteer-core as the browser tests pin it.
 const puppeteer = createRequire(path.join(root, "tests/web/package.json"))("puppeteer-core");
 const runs = Number(process.argv[2] ?? 5);
 
-const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", path.join(root, "build-web/site")], {
-  stdio: ["ignore", "pipe", "ignore"],
-});
+const server = await serveSite(path.join(root, "build-web/site"));
 let browser;
 try {
-  const port = await new Promise((resolve, reject) => {
-    let said = "";
-    server.stdout.on("data", (chunk) => {
-      said += chunk;
-      const found = /port (\d+)/.exec(said);
-      if (found)
-        resolve(Number(found[1]));
-    });
-    server.once("exit", (code) => reject(new Error(`http.server ended (${code})`)));
-  });
-  server.stdout.resume();
-  const origin = `http://127.0.0.1:${port}/`;
+  const origin = server.origin;
   browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
 
   const loads = [];
@@ -85,8 +71,5 @@ try {
   report("page_first_frame", loads);
 } finally {
   await browser?.close();
-  if (server.exitCode === null) {
-    server.kill();
-    await once(server, "exit");
-  }
+  await server.stop();
 }

@@ -46,6 +46,9 @@ EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
       { Zarvelon.present(HEAPU8, pixels, width, height); });
 EM_JS(void, js_draw_label, (std::uint32_t* pixels, int width, int height, double x, double y, const char* text),
       { Zarvelon.drawLabel(HEAPU8, pixels, width, height, x, y, UTF8ToString(text)); });
+// How far a label's last inked column and row lie from its top-left corner.
+EM_JS(double, js_label_ink_right, (const char* text), { return Zarvelon.labelInk(UTF8ToString(text)).right; });
+EM_JS(double, js_label_ink_bottom, (const char* text), { return Zarvelon.labelInk(UTF8ToString(text)).bottom; });
 
 namespace web {
 
@@ -95,7 +98,8 @@ void printText(const std::string& text)
 {
     Backing& b = backing();
     b.raster.forgetLitCell();
-    const std::optional<DevicePoint> p = b.raster.labelOrigin();
+    const std::optional<DevicePoint> p =
+        b.raster.labelOrigin(js_label_ink_right(text.c_str()), js_label_ink_bottom(text.c_str()));
     if (!p)
         return;
     js_draw_label(b.pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());

@@ -3,14 +3,14 @@
 // drawn by the Qt build's desktop_canvas for the same clicks.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
-import { once } from "node:events";
+import { execFile } from "node:child_process";
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import puppeteer from "puppeteer-core";
+import { serveSite } from "./site_server.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
@@ -28,30 +28,14 @@ const ROUTE_PROMPT =
 let server, origin, browser;
 
 before(async () => {
-  server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", SITE], {
-    stdio: ["ignore", "pipe", "ignore"],
-  });
-  const port = await new Promise((resolve, reject) => {
-    let said = "";
-    server.stdout.on("data", (chunk) => {
-      said += chunk;
-      const found = /port (\d+)/.exec(said);
-      if (found)
-        resolve(Number(found[1]));
-    });
-    server.once("exit", (code) => reject(new Error(`http.server ended (${code}) before serving`)));
-  });
-  server.stdout.resume();
-  origin = `http://127.0.0.1:${port}/`;
+  server = await serveSite(SITE);
+  origin = server.origin;
   browser = await puppeteer.launch({ executablePath: CHROMIUM, args: ["--no-sandbox", "--disable-gpu"] });
 });
 
 after(async () => {
   await browser?.close();
-  if (server && server.exitCode === null) {
-    server.kill();
-    await once(server, "exit");
-  }
+  await server?.stop();
 });
 
 // A fresh page at the given viewport, its engine loaded and the canvas shown;
@@ -283,7 +267,8 @@ describe("the chart", () => {
       // Both axes and the path, not just white on white.
       assert.ok(result.black > 800, `${result.black} black pixels compared`);
       assert.ok(result.compared > 0.9 * 703 * 399);
-      assert.equal(result.labels, 10 + 11, "a label at every tick of both axes");
+      // Both ends included: 0 to 20 by 2 and 0 to 10 by 1.
+      assert.equal(result.labels, 11 + 11, "a label at every tick of both axes");
       assert.ok(result.labelInkOurs > 0 && result.labelInkTheirs > 0, "both canvases drew the labels");
       await page.close();
     } finally {

@@ -146,6 +146,17 @@ var Zarvelon = (() => {
     }
   }
 
+  // As the desktop canvas measures its ink: the last inked column and row,
+  // counted from the label's top-left corner.
+  function labelInk(text) {
+    scratchContext.font = canvasFont();
+    const metrics = scratchContext.measureText(text);
+    return {
+      right: Math.ceil(metrics.actualBoundingBoxRight) - 1,
+      bottom: Math.ceil(metrics.fontBoundingBoxAscent + metrics.actualBoundingBoxDescent) - 1,
+    };
+  }
+
   function canvasFont() {
     const style = getComputedStyle(chart);
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
@@ -369,6 +380,7 @@ var Zarvelon = (() => {
     showMessage,
     present,
     drawLabel,
+    labelInk,
     showProgress,
     yieldToPage,
     progressCancelled,
