@@ -77,6 +77,28 @@ QAction* actionNamed(Form1& w, const QString& text)
     return nullptr;
 }
 
+// Answers the next file dialog as a user does: the folder, the offered name,
+// the file type from its box when one is given, then Save.
+void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1)
+{
+    answerer.handle([folder, filter](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->setDirectory(folder);
+        dialog->selectFile("траектория.png");
+        if (filter >= 0) {
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            if (!types)
+                return false;
+            types->setCurrentIndex(filter);
+            emit types->activated(filter);
+        }
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+}
+
 } // namespace
 
 class TestChartExport : public QObject {
@@ -166,21 +188,7 @@ void TestChartExport::dialogWritesTheChosenFormat()
     w.show();
     plotExample(w);
     ModalAnswerer answerer;
-    answerer.handle([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
-            return false;
-        dialog->setDirectory(folder.path());
-        dialog->selectFile("траектория.png");
-        // As a user does: through the file type box.
-        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-        if (!types)
-            return false;
-        types->setCurrentIndex(filter);
-        emit types->activated(filter);
-        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-        return true;
-    });
+    answerSaveDialog(answerer, folder.path(), filter);
     actionNamed(w, "Сохранить график…")->trigger();
     QVERIFY(answerer.allAnswered());
     QCOMPARE(entries(folder.path()), QStringList{expected});
@@ -200,15 +208,7 @@ void TestChartExport::replacingAFileAsksFirst()
     w.show();
     plotExample(w);
     ModalAnswerer answerer;
-    answerer.handle([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
-            return false;
-        dialog->setDirectory(folder.path());
-        dialog->selectFile("траектория.png");
-        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-        return true;
-    });
+    answerSaveDialog(answerer, folder.path());
     answerer.handle([](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box || !box->button(QMessageBox::No))
