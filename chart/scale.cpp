@@ -58,11 +58,11 @@ std::string badExtentText(const char* axis, const std::string& reason)
     return BAD_EXTENT_START + axis + BAD_EXTENT_MIDDLE + reason;
 }
 
-// Why an extent answer is no number the canvas can take, or empty. The canvas
-// gets single precision, so beyond its range is too large as well.
-std::string numberProblem(const char* axis, const std::string& text)
+// Why an extent answer is no number the canvas can take, or empty; value is
+// the answer as strictNumber read it. The canvas gets single precision, so
+// beyond its range is too large as well.
+std::string numberProblem(const char* axis, const std::string& text, std::optional<double> value)
 {
-    const std::optional<double> value = strictNumber(text);
     if (!value) // the number that starts it overflows, or there is none
         return badExtentText(axis, std::isinf(readFieldNumber(text)) ? TOO_LARGE_REASON : NOT_A_NUMBER_REASON);
     if (!std::isfinite(static_cast<float>(*value)))
@@ -72,17 +72,17 @@ std::string numberProblem(const char* axis, const std::string& text)
 
 // The first thing wrong with the two extent answers, as the message to show;
 // empty when the canvas gets a width and a height from them.
-std::string extentsProblem(const std::string& textX, const std::string& textY)
+std::string extentsProblem(const std::string& textX, std::optional<double> extentX, const std::string& textY,
+                           std::optional<double> extentY)
 {
-    if (std::string problem = numberProblem("х", textX); !problem.empty())
+    if (std::string problem = numberProblem("х", textX, extentX); !problem.empty())
         return problem;
-    if (std::string problem = numberProblem("у", textY); !problem.empty())
+    if (std::string problem = numberProblem("у", textY, extentY); !problem.empty())
         return problem;
-    const double extentX = *strictNumber(textX), extentY = *strictNumber(textY);
-    if (static_cast<float>(extentX) == 0)
+    if (static_cast<float>(*extentX) == 0)
         return badExtentText("х", NO_WIDTH_REASON);
-    const float bottom = static_cast<float>(-axisMargin(extentY));
-    if (static_cast<float>(extentY) == bottom)
+    const float bottom = static_cast<float>(-axisMargin(*extentY));
+    if (static_cast<float>(*extentY) == bottom)
         return badExtentText("у", NO_HEIGHT_REASON);
     return {};
 }
@@ -152,12 +152,15 @@ void runSetScale()
     if (spacingYText.empty())
         return;
 
-    if (const std::string problem = extentsProblem(extentXText, extentYText); !problem.empty()) {
+    const std::optional<double> extentXValue = strictNumber(extentXText);
+    const std::optional<double> extentYValue = strictNumber(extentYText);
+    if (const std::string problem = extentsProblem(extentXText, extentXValue, extentYText, extentYValue);
+        !problem.empty()) {
         showMessage(problem, SCALE_TITLE, MessageIcon::Error);
         return;
     }
-    const double extentX = *strictNumber(extentXText);
-    const double extentY = *strictNumber(extentYText);
+    const double extentX = *extentXValue;
+    const double extentY = *extentYValue;
     const double spacingX = readFieldNumber(spacingXText);
     const double spacingY = readFieldNumber(spacingYText);
     if (!spacingUsable(extentX, spacingX) || !spacingUsable(extentY, spacingY)) {
