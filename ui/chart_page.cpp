@@ -22,17 +22,14 @@ const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
 // B m C); on the page those columns become rows, each field beside the next.
 constexpr int FIELDS_PER_ROW = 3;
 
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 QString scaleLine(const zarvelon::ChartExtents& scale)
 {
     if (scale.extentX.empty())
         return QStringLiteral("Масштаб не задан.");
     // One arg() call: a percent sign typed into an answer stays as typed.
     return QStringLiteral("Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.")
-        .arg(fromUtf8(scale.extentX).toHtmlEscaped(), fromUtf8(scale.extentY).toHtmlEscaped(),
-             fromUtf8(scale.spacingX).toHtmlEscaped(), fromUtf8(scale.spacingY).toHtmlEscaped());
+        .arg(QString::fromUtf8(scale.extentX).toHtmlEscaped(), QString::fromUtf8(scale.extentY).toHtmlEscaped(),
+             QString::fromUtf8(scale.spacingX).toHtmlEscaped(), QString::fromUtf8(scale.spacingY).toHtmlEscaped());
 }
 
 // A field's text as typed: spaces kept, nothing interpreted as markup.
@@ -97,7 +94,8 @@ ChartPage chartPageOf(Form1& window)
     page.date = QDate::currentDate();
     for (std::size_t i = 0; i < page.fields.size(); ++i) {
         const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
-        page.fields[i] = {fromUtf8(quantity.caption), window.field(quantity.field)->text(), fromUtf8(quantity.unit)};
+        page.fields[i] = {QString::fromUtf8(quantity.caption), window.field(quantity.field)->text(),
+                          QString::fromUtf8(quantity.unit)};
     }
     page.scale = window.chartExtents();
     page.chart = window.canvas()->image();

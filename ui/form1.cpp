@@ -33,7 +33,6 @@ constexpr QMargins FRAME_ALLOWANCE(4, 32, 4, 4);
 const QColor CYAN(0x80, 0xFF, 0xFF);
 const QColor RED(0xFF, 0x80, 0x80);
 
-
 // Sans-serif faces with Cyrillic, closest in width first.
 QFont windowFont(qreal points)
 {
@@ -126,11 +125,9 @@ const char* const CANVAS_DESCRIPTION =
 
 const QRect CANVAS_GEOMETRY(16, 200, 705, 401);
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 void createLabel(QWidget* parent, const LabelRow& row, std::string_view text)
 {
-    auto* label = new QLabel(fromUtf8(text), parent);
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(row.name);
     label->setGeometry(row.geometry);
     label->setAlignment(Qt::AlignCenter);
@@ -216,7 +213,7 @@ void Form1::createControls(QWidget* content)
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
         const FieldRow& row = FIELDS[i];
         const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
-        const QString caption = fromUtf8(quantity.caption), unit = fromUtf8(quantity.unit);
+        const QString caption = QString::fromUtf8(quantity.caption), unit = QString::fromUtf8(quantity.unit);
         createLabel(content, row.caption, quantity.caption);
         auto* edit = new QLineEdit(content);
         edit->setObjectName(row.fieldName);

@@ -39,8 +39,6 @@ struct Progress {
     std::unique_ptr<QProgressDialog> dialog;
 } progress;
 
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
 Canvas* canvas() { return windowCanvas; }
 
 } // namespace
@@ -80,8 +78,8 @@ namespace zarvelon {
 std::string askText(const std::string& prompt, const std::string& title)
 {
     QInputDialog dialog(window);
-    dialog.setWindowTitle(fromUtf8(title));
-    dialog.setLabelText(fromUtf8(prompt));
+    dialog.setWindowTitle(QString::fromUtf8(title));
+    dialog.setLabelText(QString::fromUtf8(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setOkButtonText(OK_TEXT);
     dialog.setCancelButtonText(CANCEL_TEXT);
@@ -93,7 +91,7 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                      : QMessageBox::Question;
-    QMessageBox box(boxIcon, fromUtf8(title), fromUtf8(text), QMessageBox::Ok, window);
+    QMessageBox box(boxIcon, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok, window);
     box.button(QMessageBox::Ok)->setText(OK_TEXT);
     box.exec();
 }
@@ -103,7 +101,7 @@ std::string fieldText(int position) { return window ? window->field(position)->t
 void setFieldText(int position, const std::string& text)
 {
     if (window)
-        window->field(position)->setText(fromUtf8(text));
+        window->field(position)->setText(QString::fromUtf8(text));
 }
 
 ChartExtents chartExtents() { return window ? window->chartExtents() : ChartExtents{}; }
@@ -135,7 +133,7 @@ void plotPoint(float x, float y)
 void printText(const std::string& text)
 {
     if (Canvas* c = canvas())
-        c->printText(fromUtf8(text));
+        c->printText(QString::fromUtf8(text));
 }
 
 void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb)
@@ -152,8 +150,8 @@ void fillCanvas(std::uint32_t rgb)
 
 void startProgress(const std::string& title, const std::string& label)
 {
-    progress.title = fromUtf8(title);
-    progress.label = fromUtf8(label);
+    progress.title = QString::fromUtf8(title);
+    progress.label = QString::fromUtf8(label);
     progress.lastRefresh = 0;
     progress.dialog.reset();
     progress.clock.start();
