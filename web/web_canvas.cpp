@@ -46,9 +46,13 @@ EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
       { Zarvelon.present(HEAPU8, pixels, width, height); });
 EM_JS(void, js_draw_label, (std::uint32_t* pixels, int width, int height, double x, double y, const char* text),
       { Zarvelon.drawLabel(HEAPU8, pixels, width, height, x, y, UTF8ToString(text)); });
-// How far a label's last inked column and row lie from its top-left corner.
-EM_JS(double, js_label_ink_right, (const char* text), { return Zarvelon.labelInk(UTF8ToString(text)).right; });
-EM_JS(double, js_label_ink_bottom, (const char* text), { return Zarvelon.labelInk(UTF8ToString(text)).bottom; });
+// How far a label's last inked column and row lie from its top-left corner,
+// into ink[0] and ink[1].
+EM_JS(void, js_label_ink, (const char* text, double* ink), {
+    const measured = Zarvelon.labelInk(UTF8ToString(text));
+    HEAPF64[ink >> 3] = measured.right;
+    HEAPF64[(ink >> 3) + 1] = measured.bottom;
+});
 
 namespace web {
 
@@ -98,8 +102,9 @@ void printText(const std::string& text)
 {
     Backing& b = backing();
     b.raster.forgetLitCell();
-    const std::optional<DevicePoint> p =
-        b.raster.labelOrigin(js_label_ink_right(text.c_str()), js_label_ink_bottom(text.c_str()));
+    double ink[2];
+    js_label_ink(text.c_str(), ink);
+    const std::optional<DevicePoint> p = b.raster.labelOrigin(ink[0], ink[1]);
     if (!p)
         return;
     js_draw_label(b.pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());
