@@ -321,6 +321,22 @@ describe("the chart", () => {
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  test("a plot too long for the bar to move shows a busy bar, and «Отмена» still stops it", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e300" });
+    await setScale(page);
+    const done = await page.evaluate(() => Zarvelon.state.handlersDone);
+    await page.click("#Command4");
+    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    // An indeterminate <progress> has no value and reports position -1.
+    assert.equal(await page.evaluate(() => document.getElementById("progress-bar").position), -1);
+    await page.click("#progress-cancel");
+    await page.waitForFunction((n) => Zarvelon.state.handlersDone > n, { timeout: 20000 }, done);
+    assert.equal(await page.evaluate(() => document.getElementById("progress").open), false);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 });
 
 describe("copying the chart", () => {

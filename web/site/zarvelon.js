@@ -171,7 +171,13 @@ var Zarvelon = (() => {
       dialog.showModal();
       $("progress-cancel").focus();
     }
-    $("progress-bar").value = Math.max(0, Math.min(1000, Math.round(fraction * 1000)));
+    // A flight so long that the bar would stand at 0 (1e300 s, say) shows a
+    // busy bar instead, as on the desktop, until there is a step to show.
+    const step = Math.max(0, Math.min(1000, Math.round(fraction * 1000)));
+    if (step === 0)
+      $("progress-bar").removeAttribute("value");
+    else
+      $("progress-bar").value = step;
   }
 
   // Back to the engine once the page has painted a frame (or soon, in a
