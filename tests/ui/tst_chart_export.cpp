@@ -67,8 +67,6 @@ QString runTool(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString simplified(const QString& text) { return text.simplified(); }
-
 QAction* actionNamed(Form1& w, const QString& text)
 {
     for (QAction* a : w.canvas()->actions())
@@ -252,13 +250,15 @@ void TestChartExport::pngIsTheCanvasPixelForPixel()
 
 void TestChartExport::failedSaveLeavesNothing_data()
 {
-    QTest::addColumn<QString>("target");  // inside the temporary folder
+    QTest::addColumn<QString>("target");  // inside the temporary folder, unless absolute
     QTest::addColumn<QString>("reason");  // in the message
     QTest::addColumn<bool>("readOnly");   // the folder made read-only
     QTest::newRow("folder that is a file") << "file/траектория.png" << "это файл, а не папка" << false;
     QTest::newRow("folder missing") << "missing/траектория.png" << "папки «" << false;
     QTest::newRow("name taken by a folder") << "folder" << "под этим именем уже есть папка" << false;
     QTest::newRow("read-only folder keeps the old file") << "траектория.png" << "нельзя записывать" << true;
+    // No one, root included, creates a file there.
+    QTest::newRow("folder of a read-only file system") << "/proc/траектория.png" << "нельзя записывать" << false;
 }
 
 void TestChartExport::failedSaveLeavesNothing()
@@ -294,7 +294,7 @@ void TestChartExport::failedSaveLeavesNothing()
     }();
     ModalAnswerer answerer;
     answerer.acknowledge();
-    const QString path = folder.filePath(target);
+    const QString path = QDir::isAbsolutePath(target) ? target : folder.filePath(target);
     const bool saved = saveChart(w, path, ChartFormat::Png);
     if (readOnly)
         QFile(folder.path()).setPermissions(writable);
@@ -349,7 +349,7 @@ void TestChartExport::pageHoldsTheValuesAndOneImage()
     const QString info = runTool("pdfinfo", {path});
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
     QVERIFY2(info.contains("Page size:       842 x 595 pts (A4)"), qPrintable(info)); // landscape
-    const QString text = simplified(runTool("pdftotext", {"-layout", path, "-"}));
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
     QVERIFY2(text.contains("Зарвелон"), qPrintable(text));
     QVERIFY2(text.contains(QDate::currentDate().toString("dd.MM.yyyy")), qPrintable(text));
     // Each field beside its caption and unit; an empty one shows nothing between them.
