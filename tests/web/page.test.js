@@ -359,12 +359,17 @@ describe("copying the chart", () => {
       await typeFields(page, WORKED_EXAMPLE);
       await setScale(page);
       await click(page, "#Command4");
+      // The clipboard is the browser's, shared by the tests: emptied first, so
+      // an image from an earlier copy cannot pass for this one.
+      await page.evaluate(() => navigator.clipboard.writeText(""));
+      const copies = await page.evaluate(() => Zarvelon.state.copies);
       await copy(page);
-      const same = await page.waitForFunction(async () => {
-        const items = await navigator.clipboard.read().catch(() => []);
+      await page.waitForFunction((n) => Zarvelon.state.copies > n, {}, copies);
+      const same = await page.evaluate(async () => {
+        const items = await navigator.clipboard.read();
         const item = items.find((i) => i.types.includes("image/png"));
         if (!item)
-          return false;
+          return JSON.stringify({ types: items.map((i) => i.types) });
         const bitmap = await createImageBitmap(await item.getType("image/png"));
         const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
         scratch.drawImage(bitmap, 0, 0);
@@ -376,7 +381,7 @@ describe("copying the chart", () => {
           same: copied.length === shown.length && copied.every((v, i) => v === shown[i]),
         });
       });
-      assert.deepEqual(JSON.parse(await same.jsonValue()), { size: [703, 399], same: true });
+      assert.deepEqual(JSON.parse(same), { size: [703, 399], same: true });
       assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
       await page.close();
     });

@@ -39,6 +39,7 @@ var Zarvelon = (() => {
     // drawing with another canvas leaves them out, as glyphs may differ.
     labelBoxes: [],
     presents: 0,
+    copies: 0,
     firstFrameAt: null,
     lastPointer: null,
     tipTimer: 0,
@@ -287,6 +288,7 @@ var Zarvelon = (() => {
         throw new Error("no asynchronous clipboard");
       const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
+      state.copies++;
     } catch (refusal) {
       state.busy = true;
       try {
