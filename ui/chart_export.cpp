@@ -4,17 +4,22 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "services/services.h"
 #include "ui/canvas.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -48,6 +53,36 @@ ChartFormat formatFor(const QString& fileName, const QString& filter)
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// Links followed before a loop is assumed, as the kernel's own limit.
+constexpr int MOST_LINKS = 40;
+
+// What stands under the name when it is not a regular file, in words; empty
+// for a regular file or nothing at all.
+QString specialKind(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    if (S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("папка");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("именованный канал (FIFO)");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("устройство");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("сокет");
+    return QStringLiteral("особый файл");
+}
+
+// A try tells what the permission bits cannot: root, read-only disks, ACLs.
+bool canCreateIn(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zarvelon-XXXXXX")));
+    return probe.open();
+}
+
 // Why the file could not be written, in words a user can act on. Qt's own
 // error text is English and speaks of the temporary file, so the folder is
 // looked at directly; it stays only as the system's detail.
@@ -62,15 +97,55 @@ QString failureReason(const QString& fileName, const QSaveFile& file, bool opene
         return QStringLiteral("«%1» — это файл, а не папка.").arg(nativePath(folder));
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("папки «%1» нет.").arg(nativePath(folder));
-    if (info.isDir())
-        return QStringLiteral("под этим именем уже есть папка.");
-    // A try tells what the permission bits cannot: root, read-only disks, ACLs.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zarvelon-XXXXXX")));
-    if (!probe.open())
+    if (!canCreateIn(folder))
         return QStringLiteral("в папку «%1» нельзя записывать.").arg(nativePath(folder));
     if (info.exists() && !info.isWritable())
         return QStringLiteral("файл защищён от записи.");
     return QStringLiteral("файл с таким именем создать нельзя.") + detail;
+}
+
+// The checks made before anything is written: what the name stands for, and
+// whether it fits the file system. Empty when writing may start; target is
+// then the file to write, a link's own target where the name is a link.
+QString refusal(const QString& fileName, QString& target)
+{
+    target = fileName;
+    QString link;
+    if (QFileInfo(fileName).isSymLink()) {
+        for (int i = 0; i < MOST_LINKS && QFileInfo(target).isSymLink(); ++i)
+            target = QFileInfo(QFileInfo(target).symLinkTarget()).absoluteFilePath();
+        link = QStringLiteral("это символическая ссылка на «%1»").arg(nativePath(target));
+        if (QFileInfo(target).isSymLink())
+            return link + QStringLiteral(", а та ведёт по кругу.");
+        // Only ever onto a file that is there: a dangling link could lead anywhere.
+        if (!QFileInfo::exists(target)) {
+            const QString folder = QFileInfo(target).absolutePath();
+            return link + (QFileInfo(folder).isDir()
+                               ? QStringLiteral(", а такого файла в папке «%1» нет; по ссылке график записывается "
+                                                "только в обычный файл, который уже есть.")
+                               : QStringLiteral(", а папки «%1» нет."))
+                              .arg(nativePath(folder));
+        }
+        link += QStringLiteral("; ");
+    }
+    const QString kind = specialKind(target);
+    if (kind == QStringLiteral("папка") && link.isEmpty())
+        return QStringLiteral("под этим именем уже есть папка.");
+    if (!kind.isEmpty())
+        return (link.isEmpty() ? QStringLiteral("под этим именем уже есть %1") : link + QStringLiteral("там %1"))
+                   .arg(kind) +
+               QStringLiteral(", а записать график можно только в обычный файл.");
+    const QFileInfo info(target);
+    const long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype bytes = QFile::encodeName(info.fileName()).size();
+    if (limit > 0 && bytes > limit)
+        return link + QStringLiteral("имя файла слишком длинное для файловой системы: байтов в нём — %1, а в папке «%2» можно не больше %3.")
+                          .arg(bytes)
+                          .arg(nativePath(info.absolutePath()))
+                          .arg(limit);
+    if (!link.isEmpty() && !canCreateIn(info.absolutePath()))
+        return link + QStringLiteral("в папку «%1» нельзя записывать.").arg(nativePath(info.absolutePath()));
+    return {};
 }
 
 bool writePng(QSaveFile& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
@@ -83,6 +158,62 @@ bool writePdf(QSaveFile& file, Form1& window)
     pdf.setCreator(QStringLiteral("Зарвелон"));
     return paintChartPage(pdf, chartPageOf(window));
 }
+
+// Qt's save dialog, except for the typed name: Qt reads quotes in it as a list
+// of names and would write the one it picks anywhere, and asks before
+// replacing a file in rich text. Here a name with quotes is one name in the
+// folder shown, and the question shows the name as typed.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& title) : QFileDialog(parent, title)
+    {
+        // Our own widgets, so that the name is ours to read on every desktop.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    QLineEdit* nameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    // The file chosen, once accepted.
+    QString chosen() const { return chosen_; }
+
+    void accept() override
+    {
+        const QString typed = nameField() ? nameField()->text() : QString();
+        QString path;
+        if (typed.contains('"')) {
+            path = QDir(directory().absolutePath()).absoluteFilePath(typed);
+            if (!QFileInfo(path).fileName().contains('.') && !defaultSuffix().isEmpty())
+                path += '.' + defaultSuffix();
+        } else {
+            const QStringList files = selectedFiles();
+            if (files.isEmpty() || QFileInfo(files.constFirst()).isDir()) {
+                QFileDialog::accept(); // into the folder, as Qt does
+                return;
+            }
+            path = files.constFirst();
+        }
+        // A name that cannot be written is refused by the save itself, before any question.
+        QString target;
+        if (refusal(path, target).isEmpty() && QFileInfo::exists(path) && !replaceAllowed(path))
+            return;
+        chosen_ = path;
+        QDialog::accept();
+    }
+
+private:
+    bool replaceAllowed(const QString& path)
+    {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("«%1» уже существует. Заменить его?").arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QString chosen_;
+};
 
 } // namespace
 
@@ -105,8 +236,8 @@ void addChartExport(Form1* window)
 
 void saveChartAs(Form1& window)
 {
-    QFileDialog dialog(&window, SAVE_TITLE);
-    dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing a file
+    SaveDialog dialog(&window, SAVE_TITLE);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({PNG_FILTER, PDF_FILTER});
     dialog.setDefaultSuffix(QStringLiteral("png"));
@@ -117,32 +248,52 @@ void saveChartAs(Form1& window)
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         const QString suffix = filter == PDF_FILTER ? QStringLiteral("pdf") : QStringLiteral("png");
         dialog.setDefaultSuffix(suffix);
-        const QStringList typed = dialog.selectedFiles();
-        if (typed.size() != 1)
+        QLineEdit* name = dialog.nameField();
+        if (!name)
             return;
-        const QFileInfo name(typed.constFirst());
-        const QString ending = name.suffix().toLower();
-        if (ending == "png" || ending == "pdf")
-            dialog.selectFile(name.completeBaseName() + '.' + suffix);
+        const QString typed = name->text();
+        if (typed.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ||
+            typed.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+            name->setText(typed.chopped(3) + suffix);
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    fitToScreen(dialog, &window);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
+    const QString fileName = dialog.chosen();
     saveChart(window, fileName, formatFor(fileName, dialog.selectedNameFilter()));
 }
 
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
-    // Until commit() everything goes to a temporary file beside the target,
-    // which the QSaveFile removes unless committed.
-    QSaveFile file(fileName);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    const bool written = opened && (format == ChartFormat::Pdf ? writePdf(file, window) : writePng(file, window));
-    if (written && file.commit())
-        return true;
+    QString target;
+    QString reason = refusal(fileName, target);
+    if (reason.isEmpty()) {
+        // Until commit() everything goes to a temporary file beside the
+        // target, which the QSaveFile removes unless committed.
+        QSaveFile file(target);
+        const bool opened = file.open(QIODevice::WriteOnly);
+        bool written = opened;
+        if (written) {
+            switch (format) {
+            case ChartFormat::Png:
+                written = writePng(file, window);
+                break;
+            case ChartFormat::Pdf:
+                written = writePdf(file, window);
+                break;
+            }
+        }
+        // A whole PNG can sit in the file's buffer: a full disk shows only
+        // when it is flushed, and commit() would rename the short file over
+        // the old one. So any error, at any step, stops it here.
+        if (written && file.flush() && file.error() == QFileDevice::NoError && file.commit())
+            return true;
+        reason = failureReason(target, file, opened);
+        if (target != fileName)
+            reason = QStringLiteral("это символическая ссылка на «%1»; ").arg(nativePath(target)) + reason;
+    }
     const QString text = QStringLiteral("Не удалось сохранить график в файл «%1»: %2")
-                             .arg(nativePath(QFileInfo(fileName).absoluteFilePath()),
-                                  failureReason(fileName, file, opened));
+                             .arg(nativePath(QFileInfo(fileName).absoluteFilePath()), reason);
     zarvelon::showMessage(text.toStdString(), FAILURE_TITLE, zarvelon::MessageIcon::Error);
     return false;
 }
@@ -156,6 +307,7 @@ void printChart(Form1& window)
     const ChartPage page = chartPageOf(window);
     QPrintPreviewDialog preview(&printer, &window);
     preview.setWindowTitle(PRINT_TITLE);
+    fitToScreen(preview, &window);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&page](QPrinter* target) { paintChartPage(*target, page); });
     preview.exec();

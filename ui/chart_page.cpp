@@ -1,10 +1,13 @@
 #include "ui/chart_page.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,30 +25,79 @@ const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
 // B m C); on the page those columns become rows, each field beside the next.
 constexpr int FIELDS_PER_ROW = 3;
 
-QString scaleLine(const zarvelon::ChartExtents& scale)
+// Room a field's caption and unit cells leave around its value: their
+// padding, the value's border and the spacing between cells.
+constexpr qreal CELL_ROOM_MM = 18;
+// Each of the scale line's four answers gets this share of the line.
+constexpr int SCALE_ANSWER_SHARE = 10;
+
+// "1 знак", "2 знака", "5 знаков".
+QString charactersSaid(qsizetype count)
+{
+    const qsizetype tens = count % 100, ones = count % 10;
+    const char* word = ones == 1 && tens != 11                          ? "знак"
+                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "знака"
+                                                                           : "знаков";
+    return QStringLiteral("%1 %2").arg(QLocale(QLocale::Russian).toString(count), QString::fromUtf8(word));
+}
+
+// The text as typed where it fits `width`; else as much of its beginning as
+// fits with an ellipsis and its full length, so that no value can push the
+// rest of the page off it.
+QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QList<uint> letters = text.toUcs4();
+    const QString note = QStringLiteral("… (%1)").arg(charactersSaid(letters.size()));
+    const auto prefix = [&letters](qsizetype n) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.constData()), n);
+    };
+    qsizetype fits = 0, tooLong = letters.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        (metrics.horizontalAdvance(prefix(middle) + note) <= width ? fits : tooLong) = middle;
+    }
+    return prefix(fits) + note;
+}
+
+QString scaleLine(const zarvelon::ChartExtents& scale, const QFontMetricsF& metrics, qreal lineWidth)
 {
     if (scale.extentX.empty())
         return QStringLiteral("Масштаб не задан.");
+    const auto answer = [&](const std::string& typed) {
+        return fitted(QString::fromUtf8(typed), metrics, lineWidth / SCALE_ANSWER_SHARE).toHtmlEscaped();
+    };
     // One arg() call: a percent sign typed into an answer stays as typed.
     return QStringLiteral("Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.")
-        .arg(QString::fromUtf8(scale.extentX).toHtmlEscaped(), QString::fromUtf8(scale.extentY).toHtmlEscaped(),
-             QString::fromUtf8(scale.spacingX).toHtmlEscaped(), QString::fromUtf8(scale.spacingY).toHtmlEscaped());
+        .arg(answer(scale.extentX), answer(scale.extentY), answer(scale.spacingX), answer(scale.spacingY));
 }
 
 // A field's text as typed: spaces kept, nothing interpreted as markup.
-QString fieldCells(const FieldOnPage& field)
+QString fieldCells(const FieldOnPage& field, const QFontMetricsF& metrics, qreal valueWidth)
 {
     return QStringLiteral("<td><b>%1</b></td><td class=value>%2</td><td class=unit>%3</td>")
-        .arg(field.caption.toHtmlEscaped(), field.text.toHtmlEscaped(), field.unit.toHtmlEscaped());
+        .arg(field.caption.toHtmlEscaped(), fitted(field.text, metrics, valueWidth).toHtmlEscaped(),
+             field.unit.toHtmlEscaped());
 }
 
-QString pageHtml(const ChartPage& page)
+QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device, qreal width)
 {
+    const QFontMetricsF metrics(font, &device);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF boldMetrics(bold, &device);
+    // One row holds three fields, each its caption, value and unit.
+    qreal widest = 0;
+    for (const FieldOnPage& field : page.fields)
+        widest = std::max(widest, boldMetrics.horizontalAdvance(field.caption) + metrics.horizontalAdvance(field.unit));
+    const qreal valueWidth =
+        std::max(width / FIELDS_PER_ROW - widest - CELL_ROOM_MM / 25.4 * device.logicalDpiX(), width / 10);
     QString fields;
     for (int row = 0; row < FIELDS_PER_ROW; ++row) {
         fields += "<tr>";
         for (int column = 0; column < 3; ++column)
-            fields += fieldCells(page.fields.at(std::size_t(column * FIELDS_PER_ROW + row)));
+            fields += fieldCells(page.fields.at(std::size_t(column * FIELDS_PER_ROW + row)), metrics, valueWidth);
         fields += "</tr>";
     }
     return QStringLiteral(
@@ -61,7 +113,8 @@ QString pageHtml(const ChartPage& page)
                "<table cellspacing=4 cellpadding=0 style=\"margin-top: 6px;\">%3</table>"
                "<p style=\"margin-top: 4px;\">%4</p>"
                "</body></html>")
-        .arg(PROGRAM_NAME, page.date.toString(QStringLiteral("dd.MM.yyyy")), fields, scaleLine(page.scale));
+        .arg(PROGRAM_NAME, page.date.toString(QStringLiteral("dd.MM.yyyy")), fields,
+             scaleLine(page.scale, metrics, width));
 }
 
 QFont pageFont()
@@ -121,7 +174,7 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page)
     text.documentLayout()->setPaintDevice(&device);
     text.setDefaultFont(pageFont());
     text.setDocumentMargin(0);
-    text.setHtml(pageHtml(page));
+    text.setHtml(pageHtml(page, pageFont(), device, area.width()));
     text.setTextWidth(area.width());
     text.drawContents(&painter);
 

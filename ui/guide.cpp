@@ -3,16 +3,16 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -141,10 +141,9 @@ QDialog* createGuide(QWidget* parent)
     });
 
     const QFontMetrics metrics(text->font());
-    QSize size(metrics.horizontalAdvance('x') * TEXT_COLUMNS + 40, metrics.lineSpacing() * TEXT_LINES);
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    const QSize size(metrics.horizontalAdvance('x') * TEXT_COLUMNS + 40, metrics.lineSpacing() * TEXT_LINES);
     guide->resize(size);
+    fitToScreen(*guide, parent);
     text->setFocus();
     return guide;
 }

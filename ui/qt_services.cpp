@@ -41,6 +41,43 @@ struct Progress {
 
 Canvas* canvas() { return windowCanvas; }
 
+// A message box wraps its text only between words, so a run longer than
+// BREAK_EVERY characters (a path, a long name) gets chances to break, as
+// zero-width spaces: after each slash and every BREAK_EVERY characters.
+constexpr qsizetype BREAK_EVERY = 40;
+const QChar BREAK_CHANCE(0x200B);
+
+QString breakable(const QString& text)
+{
+    QString out;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end - start <= BREAK_EVERY) {
+            out += QStringView(text).sliced(start, end - start);
+        } else {
+            qsizetype piece = 0;
+            for (qsizetype i = start; i < end; ++i) {
+                if (piece == BREAK_EVERY) {
+                    out += BREAK_CHANCE;
+                    piece = 0;
+                }
+                out += text[i];
+                ++piece;
+                if (text[i] == '/' && i + 1 < end) {
+                    out += BREAK_CHANCE;
+                    piece = 0;
+                }
+            }
+        }
+        for (start = end; start < text.size() && text[start].isSpace(); ++start)
+            out += text[start];
+    }
+    return out;
+}
+
 } // namespace
 
 void bindServicesTo(Form1* w)
@@ -91,7 +128,9 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                      : QMessageBox::Question;
-    QMessageBox box(boxIcon, QString::fromUtf8(title), QString::fromUtf8(text), QMessageBox::Ok, window);
+    QMessageBox box(boxIcon, QString::fromUtf8(title), breakable(QString::fromUtf8(text)), QMessageBox::Ok, window);
+    // As typed: a name like <h1>x</h1>.png is no heading.
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(OK_TEXT);
     box.exec();
 }

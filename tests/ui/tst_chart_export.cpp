@@ -3,6 +3,8 @@
 // printed page read back from its PDF with poppler's tools.
 #include <QtTest>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPdfWriter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +15,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "testing/modal_answerer.h"
@@ -20,6 +26,7 @@
 #include "ui/chart_export.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
+#include "ui/guide.h"
 #include "ui/qt_services.h"
 
 namespace {
@@ -44,7 +51,11 @@ void plotExample(Form1& w)
     QVERIFY(answerer.allAnswered());
 }
 
-QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+// FIFOs and dangling links too.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+}
 
 QByteArray contents(const QString& path)
 {
@@ -97,6 +108,94 @@ void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter
     });
 }
 
+// A message box's text as the user reads it: the box may add zero-width
+// spaces where a long path can break.
+QString shownText(QString text) { return text.remove(QChar(0x200B)); }
+
+// Answers the next file dialog with a name typed into its name field.
+void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed)
+{
+    answerer.handle([folder, typed](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name)
+            return false;
+        dialog->setDirectory(folder);
+        name->setCompleter(nullptr); // its popup of names would stand in the way
+        // Typed into the field that has the focus, as a user does: Qt
+        // rewrites the field from the files it selects only when it has not.
+        QApplication::setActiveWindow(dialog);
+        name->setFocus();
+        if (!name->hasFocus())
+            return false;
+        name->clear();
+        name->insert(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
+    });
+}
+
+// A save that fails on writing: either a file size limit this process sets
+// itself (writes past it fail, as on a full disk), or, as root, a small
+// tmpfs filled up. Undone when it goes out of scope.
+class FailingDisk {
+public:
+    enum Kind { SizeLimit, FullTmpfs };
+    FailingDisk(Kind kind, const QString& folder) : kind_(kind), folder_(folder)
+    {
+        if (kind == SizeLimit)
+            return;
+        if (geteuid() != 0) {
+            why_ = "mounting a tmpfs needs root";
+            return;
+        }
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0) {
+            why_ = QString("cannot mount a tmpfs here: %1").arg(qt_error_string(errno));
+            return;
+        }
+        mounted_ = true;
+    }
+    // Once the old files are in place: the disk is then made full.
+    void fill()
+    {
+        if (kind_ == SizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &old_);
+            rlimit small = old_;
+            small.rlim_cur = 1024;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            limited_ = true;
+            return;
+        }
+        QFile filler(QDir(folder_).filePath(".filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("x", 1) == 1) {
+        }
+    }
+    ~FailingDisk()
+    {
+        if (limited_) {
+            ::setrlimit(RLIMIT_FSIZE, &old_);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    QString unavailable() const { return why_; }
+
+private:
+    Kind kind_;
+    QString folder_;
+    QString why_;
+    bool mounted_ = false;
+    bool limited_ = false;
+    rlimit old_ {};
+};
+
 } // namespace
 
 class TestChartExport : public QObject {
@@ -112,6 +211,17 @@ private slots:
     void pngIsTheCanvasPixelForPixel();
     void failedSaveLeavesNothing_data();
     void failedSaveLeavesNothing();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void typedNameIsOneName_data();
+    void typedNameIsOneName();
+    void specialNameIsRefusedBeforeAnyQuestion();
+    void messageShowsTheNameAsTyped_data();
+    void messageShowsTheNameAsTyped();
+    void dialogsFitTheScreen_data();
+    void dialogsFitTheScreen();
+    void pageKeepsItsLayoutWhateverTheFields_data();
+    void pageKeepsItsLayoutWhateverTheFields();
     void pageHoldsTheValuesAndOneImage_data();
     void pageHoldsTheValuesAndOneImage();
     void ctrlPShowsThePrintPreview();
@@ -259,6 +369,14 @@ void TestChartExport::failedSaveLeavesNothing_data()
     QTest::newRow("read-only folder keeps the old file") << "траектория.png" << "нельзя записывать" << true;
     // No one, root included, creates a file there.
     QTest::newRow("folder of a read-only file system") << "/proc/траектория.png" << "нельзя записывать" << false;
+    // Refused before writing, each with its own reason.
+    QTest::newRow("a FIFO") << "fifo" << "под этим именем уже есть именованный канал (FIFO)" << false;
+    QTest::newRow("a link to a FIFO") << "tofifo.png" << "это символическая ссылка на «" << false;
+    QTest::newRow("a dangling link names its folder") << "dangling.png" << "такого файла в папке «" << false;
+    QTest::newRow("a link into a read-only folder names it")
+        << "toversion.png" << "это символическая ссылка на «/proc/version»; в папку «/proc» нельзя записывать" << false;
+    QTest::newRow("130 Cyrillic letters are 260 bytes") << QString(130, QChar(0x436)) + ".png"
+                                                        << "имя файла слишком длинное для файловой системы: байтов в нём — 264, а в папке «" << false;
 }
 
 void TestChartExport::failedSaveLeavesNothing()
@@ -277,6 +395,10 @@ void TestChartExport::failedSaveLeavesNothing()
         QFile f(folder.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
     }
+    QVERIFY(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("fifo", folder.filePath("tofifo.png")));
+    QVERIFY(QFile::link("nowhere.png", folder.filePath("dangling.png")));
+    QVERIFY(QFile::link("/proc/version", folder.filePath("toversion.png")));
     const QFile::Permissions writable = QFile(folder.path()).permissions();
     if (readOnly)
         QVERIFY(QFile(folder.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
@@ -304,9 +426,10 @@ void TestChartExport::failedSaveLeavesNothing()
     const SeenDialog& message = answerer.seen().at(0);
     QCOMPARE(message.title, FAILURE_TITLE);
     QCOMPARE(message.icon, int(QMessageBox::Critical));
-    QVERIFY2(message.text.startsWith("Не удалось сохранить график в файл «" + QDir::toNativeSeparators(path) + "»: "),
-             qPrintable(message.text));
-    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    const QString text = shownText(message.text);
+    QVERIFY2(text.startsWith("Не удалось сохранить график в файл «" + QDir::toNativeSeparators(path) + "»: "),
+             qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
     // Nothing left beside, nothing touched, nothing changed in the window.
     QCOMPARE(entries(folder.path()), before);
     QCOMPARE(entries(folder.filePath("folder")), QStringList{"inside"});
@@ -315,6 +438,309 @@ void TestChartExport::failedSaveLeavesNothing()
     QCOMPARE(w.canvas()->image(), drawn);
     for (int i = 0; i < 9; ++i)
         QCOMPARE(w.field(i)->text(), fields[i]);
+}
+
+// A write that fails only once the data leaves the file's buffer: the old
+// file stays byte for byte, the failure is said, nothing new is left.
+void TestChartExport::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("disk");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    for (const auto& [disk, diskName] : {std::pair{FailingDisk::SizeLimit, "file size limit"},
+                                         std::pair{FailingDisk::FullTmpfs, "full tmpfs"}}) {
+        for (const auto& [format, formatName] : {std::pair{ChartFormat::Png, "PNG"}, std::pair{ChartFormat::Pdf, "PDF"}}) {
+            const QString old = QString("old.") + QString(formatName).toLower();
+            QTest::newRow(qPrintable(QString("%1, %2, onto an old file").arg(diskName, formatName)))
+                << int(disk) << int(format) << old;
+            QTest::newRow(qPrintable(QString("%1, %2, a new name").arg(diskName, formatName)))
+                << int(disk) << int(format) << "new." + QString(formatName).toLower();
+        }
+    }
+}
+
+void TestChartExport::fullDiskKeepsTheOldFile()
+{
+    QFETCH(int, disk);
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    FailingDisk failing(FailingDisk::Kind(disk), folder.path());
+    if (!failing.unavailable().isEmpty())
+        QSKIP(qPrintable(failing.unavailable()));
+    const QByteArray oldBytes = QByteArray("old contents ") + QByteArray(100, '*');
+    for (const QString& old : {QString("old.png"), QString("old.pdf")}) {
+        QFile f(folder.filePath(old));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(oldBytes) == oldBytes.size());
+    }
+    failing.fill();
+    const QStringList before = entries(folder.path());
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    const bool saved = saveChart(w, folder.filePath(name), ChartFormat(format));
+    QVERIFY(!saved);
+    QVERIFY(answerer.allAnswered());
+    const QString text = shownText(answerer.seen().at(0).text);
+    QVERIFY2(text.contains("данные не удалось записать до конца"), qPrintable(text));
+    QCOMPARE(entries(folder.path()), before);
+    QCOMPARE(contents(folder.filePath("old.png")), oldBytes);
+    QCOMPARE(contents(folder.filePath("old.pdf")), oldBytes);
+}
+
+// Qt's dialog reads quotes as a list of names; here the typed text is one
+// name in the folder shown, and nothing elsewhere is written or replaced.
+void TestChartExport::typedNameIsOneName_data()
+{
+    QTest::addColumn<QString>("typed"); // OTHER stands for the other folder
+    QTest::addColumn<QString>("written"); // in the folder shown; empty: none, and a message
+    QTest::newRow("quotes inside a name") << "my \"best\" chart.png" << "my \"best\" chart.png";
+    QTest::newRow("a quoted path of another folder") << "zzz \"OTHER/victim.png\" yyy.png" << "";
+    QTest::newRow("quotes and no ending get the filter's") << "\"quoted\"" << "\"quoted\".png";
+}
+
+void TestChartExport::typedNameIsOneName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir shown, other;
+    QVERIFY(shown.isValid() && other.isValid());
+    QFile victim(other.filePath("victim.png"));
+    QVERIFY(victim.open(QIODevice::WriteOnly) && victim.write("old") == 3);
+    victim.close();
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    typeInSaveDialog(answerer, shown.path(), QString(typed).replace("OTHER", other.path()));
+    if (written.isEmpty())
+        answerer.acknowledge(); // and no question about replacing
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    if (written.isEmpty()) {
+        QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
+        QCOMPARE(entries(shown.path()), QStringList());
+    } else {
+        QCOMPARE(entries(shown.path()), QStringList{written});
+        QVERIFY(contents(shown.filePath(written)).startsWith("\x89PNG"));
+    }
+    QCOMPARE(entries(other.path()), QStringList{"victim.png"});
+    QCOMPARE(contents(other.filePath("victim.png")), QByteArray("old"));
+}
+
+// A FIFO chosen in the dialog: the refusal comes first, with no question
+// about replacing it, and the FIFO stays a FIFO.
+void TestChartExport::specialNameIsRefusedBeforeAnyQuestion()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray fifo = QFile::encodeName(folder.filePath("pipe.png"));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    typeInSaveDialog(answerer, folder.path(), "pipe.png");
+    answerer.acknowledge();
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().size(), std::size_t(1));
+    QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
+    QVERIFY2(shownText(answerer.seen().at(0).text).contains("именованный канал"), qPrintable(answerer.seen().at(0).text));
+    struct stat status {};
+    QVERIFY(::stat(fifo.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    QCOMPARE(entries(folder.path()), QStringList{"pipe.png"});
+}
+
+// Markup in a name is shown as typed, in the failure message and in the
+// replace question alike; a long name wraps inside the screen.
+void TestChartExport::messageShowsTheNameAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists"); // the replace question, else a failure
+    QTest::newRow("markup, failure") << "missing/<h1>BIG</h1>.png" << false;
+    QTest::newRow("markup, replace question") << "<h1>BIG.png" << true;
+    QTest::newRow("a long unbroken name") << QString(120, QChar(0x436)) + ".png/x.png" << false;
+}
+
+void TestChartExport::messageShowsTheNameAsTyped()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    if (exists) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+    }
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    typeInSaveDialog(answerer, folder.path(), name);
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    bool fits = false;
+    answerer.handle([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        format = box->textFormat();
+        text = shownText(box->text());
+        fits = box->screen()->availableGeometry().contains(box->frameGeometry());
+        box->button(exists ? QMessageBox::No : QMessageBox::Ok)->click();
+        return true;
+    });
+    if (exists) // back in the dialog after No
+        answerer.handle([](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog)
+                dialog->reject();
+            return dialog != nullptr;
+        });
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(text.contains(QFileInfo(name).fileName()), qPrintable(text));
+    QVERIFY2(fits, qPrintable(text));
+    if (exists)
+        QCOMPARE(contents(folder.filePath(name)), QByteArray("old"));
+}
+
+// Run also at scale factor 3 on a 1280 × 1024 screen (a ctest entry of its
+// own): each dialog lies on the screen, the save dialog's name field and
+// buttons with it.
+void TestChartExport::dialogsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("save") << "save";
+    QTest::newRow("print preview") << "print";
+    QTest::newRow("guide") << "guide";
+}
+
+void TestChartExport::dialogsFitTheScreen()
+{
+    QFETCH(QString, dialog);
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect screen = w.screen()->availableGeometry();
+    QStringList outside;
+    const auto check = [&](QWidget* shown) {
+        if (!screen.contains(shown->frameGeometry()))
+            outside << QString("%1 at %2,%3 %4x%5 on %6x%7")
+                           .arg(shown->metaObject()->className())
+                           .arg(shown->frameGeometry().x())
+                           .arg(shown->frameGeometry().y())
+                           .arg(shown->frameGeometry().width())
+                           .arg(shown->frameGeometry().height())
+                           .arg(screen.width())
+                           .arg(screen.height());
+        QList<QWidget*> parts;
+        if (auto* name = shown->findChild<QLineEdit*>("fileNameEdit"))
+            parts << name;
+        if (auto* box = shown->findChild<QDialogButtonBox*>("buttonBox"))
+            parts << box->buttons().value(0) << box->buttons().value(1);
+        for (QWidget* part : parts) {
+            const QRect global(part->mapToGlobal(QPoint(0, 0)), part->size());
+            if (!part || part->width() < 8 || !screen.contains(global))
+                outside << QString("%1 %2").arg(part->metaObject()->className(), part->objectName());
+        }
+    };
+    if (dialog == "guide") {
+        showGuide(&w);
+        QWidget* guide = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "guide")
+                guide = top;
+        QVERIFY(guide);
+        QVERIFY(QTest::qWaitForWindowExposed(guide));
+        check(guide);
+        guide->close();
+    } else {
+        ModalAnswerer answerer;
+        answerer.handle([&](QWidget* modal) {
+            if (!qobject_cast<QDialog*>(modal))
+                return false;
+            check(modal);
+            static_cast<QDialog*>(modal)->reject();
+            return true;
+        });
+        actionNamed(w, dialog == "save" ? "Сохранить график…" : "Печать графика…")->trigger();
+        QVERIFY(answerer.allAnswered());
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join("; ")));
+}
+
+// However long the fields and the scale's answers, the page keeps its nine
+// rows, its scale line and its chart at the size it has with short values;
+// a value cut short says its full length.
+void TestChartExport::pageKeepsItsLayoutWhateverTheFields_data()
+{
+    QTest::addColumn<QStringList>("fields"); // empty: as plotted
+    QTest::addColumn<QStringList>("scale");  // empty: as answered
+    QTest::addColumn<QString>("note");       // said for a cut value
+    const QString digits = QString("8").repeated(10000);
+    QTest::newRow("10 000 digits in V") << QStringList{digits} << QStringList() << "(10 000 знаков)";
+    QStringList wide;
+    for (int i = 0; i < 9; ++i)
+        wide << QString(i % 2 ? "W" : "Ж").repeated(1001 + i);
+    QTest::newRow("every field long, wide letters") << wide << QStringList() << "(1 001 знак)";
+    QTest::newRow("spaces and long answers") << QStringList(9, QString("1 ").repeated(3000))
+                                             << QStringList(4, QString("9").repeated(5000)) << "(5 000 знаков)";
+}
+
+void TestChartExport::pageKeepsItsLayoutWhateverTheFields()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, scale);
+    QFETCH(QString, note);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const auto paint = [&](const ChartPage& page, const QString& path) {
+        QPdfWriter pdf(path);
+        pdf.setPageLayout(chartPageLayout());
+        return paintChartPage(pdf, page);
+    };
+    const ChartPage plain = chartPageOf(w);
+    QVERIFY(paint(plain, folder.filePath("plain.pdf")));
+    ChartPage page = plain;
+    for (int i = 0; i < fields.size(); ++i)
+        page.fields[std::size_t(i)].text = fields[i];
+    if (!scale.isEmpty())
+        page.scale = {scale[0].toStdString(), scale[1].toStdString(), scale[2].toStdString(), scale[3].toStdString()};
+    const QString path = folder.filePath("long.pdf");
+    QVERIFY(paint(page, path));
+
+    QVERIFY(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).replace(QChar(0xA0), ' ');
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    // Three rows of three fields, each on one line with its caption and unit.
+    const QStringList rows = {"^V .*м/с.*S .*м.*B .*градус", "^A .*градус.*t .*с.*m .*кг", "^h .*м.*F .*Н.*C .*градус"};
+    const auto lineMatching = [&lines](const QRegularExpression& pattern) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&pattern](const QString& line) { return line.simplified().contains(pattern); });
+    };
+    for (const QString& row : rows)
+        QVERIFY2(lineMatching(QRegularExpression(row)), qPrintable(row + " not in:\n" + text.left(3000)));
+    QVERIFY2(lineMatching(QRegularExpression("^Масштаб: по оси x — .* по оси y — ")), qPrintable(text.left(3000)));
+    QVERIFY2(lineMatching(QRegularExpression("Цена деления: по оси x — .* по оси y — .*\\.$")), qPrintable(text.left(3000)));
+    QVERIFY2(text.contains("… " + note), qPrintable(text.left(2000)));
+    // The chart as large as on the page with short values: same pixels per inch.
+    const auto chartLine = [&](const QString& pdf) {
+        return runTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).value(2).split(' ', Qt::SkipEmptyParts);
+    };
+    const QStringList longImage = chartLine(path), plainImage = chartLine(folder.filePath("plain.pdf"));
+    QVERIFY2(longImage.size() > 13, qPrintable(longImage.join(' ')));
+    QCOMPARE(longImage[2], QString("image"));
+    QCOMPARE(longImage[12], plainImage[12]); // x-ppi
+    QCOMPARE(longImage[13], plainImage[13]); // y-ppi
 }
 
 // The saved PDF and the page printed through QPrinter into a file: one A4

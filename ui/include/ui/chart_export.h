@@ -11,12 +11,16 @@ enum class ChartFormat { Png, Pdf };
 // «Сохранить график…» and «Печать графика…» on the window's canvas.
 void addChartExport(Form1* window);
 
-// Asks for a file in Qt's file dialog, then saves there.
+// Asks for a file in Qt's file dialog, then saves there. A typed name is one
+// name, quotes and all.
 void saveChartAs(Form1& window);
 
 // Writes the chart whole or not at all: the PNG is the canvas's own image,
-// pixel for pixel; the PDF is the printed page. On failure a message names the
-// file and the reason, and no file is left. True once the file is written.
+// pixel for pixel; the PDF is the printed page. A name that is not a regular
+// file (a folder, a FIFO, a device, a socket; a link is followed only to a
+// regular file) or too long for its file system is refused before anything
+// is written. On failure a message names the file and the reason, the old
+// file stays as it was and no file is left. True once the file is written.
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format);
 
 // Qt's print preview of the page, with its print dialog.
