@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -30,6 +31,38 @@ const char* const QT_OPTIONS_WITH_VALUE[] = {
 const char* const QT_FLAGS[] = {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"};
 // Written as -style=fusion.
 const char* const QT_JOINED_OPTIONS[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// Longest argument echoed back, in characters.
+constexpr qsizetype SHOWN_LENGTH = 80;
+
+// An argument as it may be echoed to a terminal: control characters written
+// as escapes (a raw ESC would drive the terminal), cut to SHOWN_LENGTH.
+QString shown(const QString& argument)
+{
+    QString out;
+    qsizetype count = 0;
+    for (const char32_t c : argument.toUcs4()) {
+        if (count == SHOWN_LENGTH) {
+            out += QStringLiteral("… (всего знаков: %1)").arg(argument.toUcs4().size());
+            break;
+        }
+        ++count;
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200E && c <= 0x200F) ||
+                             (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        if (!control)
+            out += QString::fromUcs4(&c, 1);
+        else if (c == 0x1B)
+            out += QStringLiteral("\\e");
+        else if (c == '\n')
+            out += QStringLiteral("\\n");
+        else if (c == '\t')
+            out += QStringLiteral("\\t");
+        else
+            out += (c < 0x100 ? QStringLiteral("\\x%1") : QStringLiteral("\\u%1"))
+                       .arg(uint(c), c < 0x100 ? 2 : 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
 
 QString mistake(const QString& what)
 {
@@ -101,12 +134,12 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString name = parser.unknownOptionNames().constFirst();
         const QString written = ours.contains("-" + name) ? "-" + name : "--" + name;
-        return {CommandLineRequest::Mistake, mistake(QStringLiteral("неизвестный параметр «%1»").arg(written))};
+        return {CommandLineRequest::Mistake, mistake(QStringLiteral("неизвестный параметр «%1»").arg(shown(written)))};
     }
     if (!parser.positionalArguments().isEmpty())
         return {CommandLineRequest::Mistake,
                 mistake(QStringLiteral("лишний аргумент «%1»: программа не открывает файлов")
-                            .arg(parser.positionalArguments().constFirst()))};
+                            .arg(shown(parser.positionalArguments().constFirst())))};
     return {};
 }
 
@@ -119,4 +152,26 @@ int printCommandLineAnswer(const CommandLineAnswer& answer)
     }
     std::fputs(text.constData(), stdout);
     return 0;
+}
+
+QString startupFailure(const QStringList& qtWarnings, const QString& fatal)
+{
+    const QRegularExpression missingPlatform(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*?)\\.?\n"));
+    const QString all = qtWarnings.join('\n') + '\n' + fatal + '\n';
+    if (const QRegularExpressionMatch m = missingPlatform.match(all); m.hasMatch()) {
+        const QRegularExpressionMatch known = available.match(all);
+        return QStringLiteral("zarvelon: платформы Qt «%1» нет%2\n")
+            .arg(shown(m.captured(1)),
+                 known.hasMatch() ? QStringLiteral(", есть: %1.").arg(shown(known.captured(1))) : QStringLiteral("."));
+    }
+    const QRegularExpression display(QStringLiteral("could not connect to display ?([^\n]*)"));
+    if (const QRegularExpressionMatch m = display.match(all); m.hasMatch()) {
+        if (m.captured(1).trimmed().isEmpty())
+            return QStringLiteral("zarvelon: окно открыть негде: не задан дисплей (нет переменной DISPLAY или "
+                                  "WAYLAND_DISPLAY).\n");
+        return QStringLiteral("zarvelon: не удалось подключиться к дисплею «%1».\n").arg(shown(m.captured(1).trimmed()));
+    }
+    const QString first = fatal.trimmed().section('\n', 0, 0);
+    return QStringLiteral("zarvelon: Qt не удалось запуститься: %1\n").arg(shown(first));
 }

@@ -21,3 +21,11 @@ CommandLineAnswer readCommandLine(const QStringList& arguments);
 // Prints the answer (an error to stderr) and gives the exit status:
 // 0 for usage and version, 2 for a mistake.
 int printCommandLineAnswer(const CommandLineAnswer& answer);
+
+// The one line for a start-up Qt cannot get through (no display, an unknown
+// platform, a display that cannot be opened): qtWarnings are Qt's own words
+// before its fatal message `fatal`, English and several lines long.
+QString startupFailure(const QStringList& qtWarnings, const QString& fatal);
+
+// Exit status of a start-up that failed.
+constexpr int EXIT_START_FAILED = 1;

@@ -23,6 +23,8 @@ private slots:
     void answersWithoutOpeningTheWindow_data();
     void answersWithoutOpeningTheWindow();
     void qtOptionsAloneOpenTheWindow();
+    void qtStartFailureEndsWithOneLine_data();
+    void qtStartFailureEndsWithOneLine();
 };
 
 void TestCommandLine::answersWithoutOpeningTheWindow_data()
@@ -52,6 +54,14 @@ void TestCommandLine::answersWithoutOpeningTheWindow_data()
                                             << QStringLiteral("лишний аргумент «путь.txt»");
     QTest::newRow("after -- an option is an argument")
         << QStringList{"--", "--help"} << 2 << "" << QStringLiteral("лишний аргумент «--help»");
+    // Echoed to a terminal: a raw ESC or BEL would drive it.
+    QTest::newRow("control characters in an argument are escaped")
+        << QStringList{"\x1b]0;TITLE\x07"} << 2 << "" << QStringLiteral("лишний аргумент «\\e]0;TITLE\\x07»");
+    QTest::newRow("control characters in an option are escaped")
+        << QStringList{"--\x1b[31mred\x7f"} << 2 << "" << QStringLiteral("неизвестный параметр «--\\e[31mred\\x7f»");
+    QTest::newRow("a huge argument is cut")
+        << QStringList{QString(130000, 'x')} << 2 << ""
+        << QStringLiteral("лишний аргумент «%1… (всего знаков: 130000)»").arg(QString(80, 'x'));
 }
 
 void TestCommandLine::answersWithoutOpeningTheWindow()
@@ -101,6 +111,36 @@ void TestCommandLine::qtOptionsAloneOpenTheWindow()
         program.waitForFinished();
     }
     QVERIFY2(!ended, program.readAllStandardError().constData());
+}
+
+// Where Qt cannot start, its fatal error would abort the program (SIGABRT, a
+// core): instead one line in Russian names the cause, and the status is 1.
+void TestCommandLine::qtStartFailureEndsWithOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("an unknown platform") << QStringList{"-platform", "nonsense"}
+                                         << QStringLiteral("платформы Qt «nonsense» нет, есть: ");
+    QTest::newRow("no display") << QStringList() << QStringLiteral("окно открыть негде: не задан дисплей");
+    QTest::newRow("a display that cannot be opened")
+        << QStringList{"-platform", "xcb", "-display", ":4097"}
+        << QStringLiteral("не удалось подключиться к дисплею «:4097»");
+}
+
+void TestCommandLine::qtStartFailureEndsWithOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, cause);
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(ZARVELON_EXE, arguments);
+    QVERIFY(program.waitForFinished(20000));
+    const QString stderrText = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(stderrText.startsWith("zarvelon: " + cause), qPrintable(stderrText));
+    QVERIFY2(stderrText.endsWith('\n') && stderrText.count('\n') == 1, qPrintable(stderrText));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
