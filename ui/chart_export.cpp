@@ -129,8 +129,6 @@ QString refusal(const QString& fileName, QString& target)
         link += QStringLiteral("; ");
     }
     const QString kind = specialKind(target);
-    if (kind == QStringLiteral("папка") && link.isEmpty())
-        return QStringLiteral("под этим именем уже есть папка.");
     if (!kind.isEmpty())
         return (link.isEmpty() ? QStringLiteral("под этим именем уже есть %1") : link + QStringLiteral("там %1"))
                    .arg(kind) +
@@ -139,7 +137,8 @@ QString refusal(const QString& fileName, QString& target)
     const long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
     const qsizetype bytes = QFile::encodeName(info.fileName()).size();
     if (limit > 0 && bytes > limit)
-        return link + QStringLiteral("имя файла слишком длинное для файловой системы: байтов в нём — %1, а в папке «%2» можно не больше %3.")
+        return link + QStringLiteral("имя файла слишком длинное для файловой системы: байтов в нём — %1, "
+                                     "а в папке «%2» можно не больше %3.")
                           .arg(bytes)
                           .arg(nativePath(info.absolutePath()))
                           .arg(limit);
