@@ -159,18 +159,25 @@ QString startupFailure(const QStringList& qtWarnings, const QString& fatal)
     const QRegularExpression missingPlatform(QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
     const QRegularExpression available(QStringLiteral("Available platform plugins are: ([^\n]*?)\\.?\n"));
     const QString all = qtWarnings.join('\n') + '\n' + fatal + '\n';
-    if (const QRegularExpressionMatch m = missingPlatform.match(all); m.hasMatch()) {
-        const QRegularExpressionMatch known = available.match(all);
-        return QStringLiteral("zarvelon: платформы Qt «%1» нет%2\n")
-            .arg(shown(m.captured(1)),
-                 known.hasMatch() ? QStringLiteral(", есть: %1.").arg(shown(known.captured(1))) : QStringLiteral("."));
-    }
+    // A display that did not answer says more than a platform tried first.
     const QRegularExpression display(QStringLiteral("could not connect to display ?([^\n]*)"));
     if (const QRegularExpressionMatch m = display.match(all); m.hasMatch()) {
         if (m.captured(1).trimmed().isEmpty())
             return QStringLiteral("zarvelon: окно открыть негде: не задан дисплей (нет переменной DISPLAY или "
                                   "WAYLAND_DISPLAY).\n");
         return QStringLiteral("zarvelon: не удалось подключиться к дисплею «%1».\n").arg(shown(m.captured(1).trimmed()));
+    }
+    if (const QRegularExpressionMatch m = missingPlatform.match(all); m.hasMatch()) {
+        const QRegularExpressionMatch known = available.match(all);
+        return QStringLiteral("zarvelon: платформы Qt «%1» нет%2\n")
+            .arg(shown(m.captured(1)),
+                 known.hasMatch() ? QStringLiteral(", есть: %1.").arg(shown(known.captured(1))) : QStringLiteral("."));
+    }
+    const QRegularExpression failedPlatform(QStringLiteral("Could not load the Qt platform plugin \"([^\"]*)\""));
+    if (const QRegularExpressionMatch m = failedPlatform.match(all); m.hasMatch()) {
+        const QString why = qtWarnings.isEmpty() ? QString() : qtWarnings.constFirst().trimmed().section('\n', 0, 0);
+        return QStringLiteral("zarvelon: платформа Qt «%1» не запустилась%2\n")
+            .arg(shown(m.captured(1)), why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1").arg(shown(why)));
     }
     const QString first = fatal.trimmed().section('\n', 0, 0);
     return QStringLiteral("zarvelon: Qt не удалось запуститься: %1\n").arg(shown(first));
