@@ -610,9 +610,9 @@ void TestChartExport::messageShowsTheNameAsTyped()
         QCOMPARE(contents(folder.filePath(name)), QByteArray("old"));
 }
 
-// Run also at scale factor 3 on a 1280 × 1024 screen (a ctest entry of its
-// own): each dialog lies on the screen, the save dialog's name field and
-// buttons with it.
+// Run also at scale factor 3 on a 1280 × 1024 screen and at 2 on a 640 × 480
+// one (ctest entries of their own): each dialog lies on the screen, the save
+// dialog's name field and buttons with it.
 void TestChartExport::dialogsFitTheScreen_data()
 {
     QTest::addColumn<QString>("dialog");
