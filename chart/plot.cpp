@@ -7,6 +7,7 @@
 #include "calc/field_reading.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
+#include "chart/scale.h"
 #include "services/services.h"
 
 namespace zarvelon {
@@ -22,8 +23,10 @@ const std::string PROGRESS_LABEL = "Идёт построение траекто
 // hundred points.
 constexpr std::uint64_t PROGRESS_EVERY = 1 << 14;
 
+// The coordinate system of the last Set scale, with the same margin under the
+// x axis, so the path's origin lies on the drawn axis.
 struct Extents {
-    float x, y;
+    float x, y, bottom;
 };
 
 // Set scale stores only extents it could use, so a failure here means there
@@ -35,7 +38,7 @@ std::optional<Extents> storedExtents()
     const auto y = strictNumber(text.extentY);
     if (!x || !y)
         return std::nullopt;
-    return Extents{static_cast<float>(*x), static_cast<float>(*y)};
+    return Extents{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(-axisMargin(*y))};
 }
 
 } // namespace
@@ -52,7 +55,7 @@ void runPlot()
         showMessage(ZERO_MASS_TEXT, PLOT_TITLE, MessageIcon::Error);
         return;
     }
-    setScale(0, extents->y, extents->x, -1);
+    setScale(0, extents->y, extents->x, extents->bottom);
 
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
@@ -78,8 +81,8 @@ void runClear()
         fillCanvas(WHITE);
         return;
     }
-    setScale(0, extents->y, extents->x, -1);
-    fillBox(0, extents->y, extents->x, -1, WHITE);
+    setScale(0, extents->y, extents->x, extents->bottom);
+    fillBox(0, extents->y, extents->x, extents->bottom, WHITE);
 }
 
 } // namespace zarvelon

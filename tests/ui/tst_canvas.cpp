@@ -89,6 +89,8 @@ private slots:
     void edgesFallInTheLastColumnAndRow();
     void tickAndLabelAtTheEndOfTheXAxis();
     void plotLightsTheParabola();
+    void pathStartsOnTheDrawnXAxis_data();
+    void pathStartsOnTheDrawnXAxis();
     void clearLeavesEveryPixelWhite();
     void drawingSurvivesHideAndShow();
     void frameShowsTheFocus();
@@ -251,6 +253,53 @@ void TestCanvas::plotLightsTheParabola()
     const QPoint above = pixelOf(image, 5, 0.5, 1, 10, -1);
     QCOMPARE(image.pixel(above), WHITE);
     QVERIFY(blackPixels(image) > blackPixels(axes));
+}
+
+// V = 30 at 45°, m = 1: the path read in the system Set scale drew the axes
+// in, margin and all. Before, Plot used a one-unit margin, and the path ran
+// 15 (y extent 50) or 19 (1000) rows below its axes.
+void TestCanvas::pathStartsOnTheDrawnXAxis_data()
+{
+    QTest::addColumn<QString>("extentY");
+    QTest::addColumn<float>("margin");
+    QTest::addColumn<bool>("clearedFirst"); // Set scale, Plot, Clear, Set scale again, then the Plot looked at
+    QTest::newRow("y extent 50") << "50" << 3.f << false;
+    QTest::newRow("y extent 1000") << "1000" << 50.f << false;
+    QTest::newRow("y extent 50 after Clear and Set scale") << "50" << 3.f << true;
+    QTest::newRow("y extent 1000 after Clear and Set scale") << "1000" << 50.f << true;
+}
+
+void TestCanvas::pathStartsOnTheDrawnXAxis()
+{
+    QFETCH(QString, extentY);
+    QFETCH(float, margin);
+    QFETCH(bool, clearedFirst);
+    const double top = extentY.toDouble(), right = 100, bottom = -margin;
+    const QStringList scale{"100", extentY, "10", extentY == "50" ? "5" : "100"};
+    Form1 w;
+    w.show();
+    typeFlight(w, {"30", "45", "", "", "4", "0", "0", "1", ""});
+    setScaleThroughTheWindow(w, scale);
+    if (clearedFirst) {
+        click(w, "Command4");
+        click(w, "Command5");
+        setScaleThroughTheWindow(w, scale);
+    }
+    const QImage axes = w.canvas()->image();
+    const QPoint origin = pixelOf(axes, 0, 0, top, right, bottom);
+    QCOMPARE(axes.pixel(pixelOf(axes, 55, 0, top, right, bottom)), BLACK); // the x axis is in the origin's row
+    click(w, "Command4");
+
+    const QImage& image = w.canvas()->image();
+    const double vx = 30 * std::cos(M_PI / 4), vy = 30 * std::sin(M_PI / 4);
+    for (double tau : {0.0, 0.05, 0.5, 1.0, 2.0, 3.0, 3.999}) {
+        const QPoint p = pixelOf(image, vx * tau, vy * tau - 9.8 / 2 * tau * tau, top, right, bottom);
+        QVERIFY2(image.pixel(p) == BLACK, qPrintable(QString("τ = %1 at %2,%3").arg(tau).arg(p.x()).arg(p.y())));
+        if (tau == 0) // the start is on the axis
+            QCOMPARE(p, origin);
+        else // and the rest is the path's own ink
+            QCOMPARE(axes.pixel(p), WHITE);
+    }
 }
 
 void TestCanvas::clearLeavesEveryPixelWhite()
