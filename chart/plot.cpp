@@ -43,6 +43,17 @@ std::optional<Extents> storedExtents()
 
 } // namespace
 
+PlotRecord plotRecordOf(const MotionInputs& in, std::uint64_t points)
+{
+    return {{in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C}, points};
+}
+
+MotionInputs inputsOf(const PlotRecord& plot)
+{
+    const auto& v = plot.inputs;
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+}
+
 void runPlot()
 {
     const MotionInputs inputs = readMotionInputs();
@@ -64,18 +75,19 @@ void runPlot()
     for (double tau = 0; tau <= end;) {
         const Point p = flight.at(tau);
         plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
-        const double next = tau + TIME_STEP;
-        if (next == tau) // the counter no longer grows: nothing new would be drawn
+        ++drawn;
+        if (!advanceTau(tau)) // nothing new would be drawn
             break;
-        tau = next;
-        if (++drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
+        if (drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
             break;
     }
+    setLastPlot(plotRecordOf(inputs, drawn));
     finishProgress();
 }
 
 void runClear()
 {
+    setLastPlot({});
     const auto extents = storedExtents();
     if (!extents) {
         fillCanvas(WHITE);

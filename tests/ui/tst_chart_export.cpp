@@ -76,39 +76,53 @@ QAction* actionNamed(Form1& w, const QString& text)
 }
 
 // Answers the next file dialog as a user does: the folder, the offered name,
-// the file type from its box when one is given, then Save.
-void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1)
+// the file type from its box when one is given, a name typed after that when
+// one is given, then Save.
+void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1, const QString& retyped = {})
 {
-    answerer.handle([folder, filter](QWidget* modal) {
+    answerer.handle([folder, filter, retyped](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
+        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!field)
             return false;
         dialog->setDirectory(folder);
-        dialog->selectFile("траектория.png");
+        // Into the name field, which has the focus (selectFile leaves a focused field alone).
+        field->setText("траектория.png");
         if (filter >= 0) {
             auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
             if (!types)
                 return false;
             types->setCurrentIndex(filter);
+            // Both signals a click in the box sends.
             emit types->activated(filter);
+            emit types->textActivated(types->itemText(filter));
         }
+        if (!retyped.isEmpty())
+            field->setText(retyped);
         QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
         return true;
     });
 }
+
+// The settings written by the tests go to a folder of their own.
+QTemporaryDir configHome;
 
 } // namespace
 
 class TestChartExport : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installRussianTranslation(*QCoreApplication::instance()); }
+    void initTestCase();
     void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
     void menuOffersCopySaveAndPrint();
     void ctrlSOpensTheFileDialogOnce();
     void dialogWritesTheChosenFormat_data();
     void dialogWritesTheChosenFormat();
     void replacingAFileAsksFirst();
+    void tableOfThePlottedPoints();
+    void noTableWithoutAPlot_data();
+    void noTableWithoutAPlot();
+    void dialogReopensInTheFolderLastSavedTo();
     void pngIsTheCanvasPixelForPixel();
     void failedSaveLeavesNothing_data();
     void failedSaveLeavesNothing();
@@ -158,7 +172,7 @@ void TestChartExport::ctrlSOpensTheFileDialogOnce()
     QTest::qWait(50);
     QVERIFY(answerer.allAnswered()); // and no second dialog
     QCOMPARE(title, QString("Сохранить график"));
-    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)"}));
+    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)", "Таблица точек CSV (*.csv)"}));
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     QCOMPARE(folder, QFileInfo(pictures).isDir() ? QDir(pictures).absolutePath() : QDir::home().absolutePath());
     QCOMPARE(QFileInfo(name).fileName(), QString("траектория.png"));
@@ -166,18 +180,34 @@ void TestChartExport::ctrlSOpensTheFileDialogOnce()
 }
 
 // Through the dialog: the filter chosen sets the ending, and the ending the format.
+void TestChartExport::initTestCase()
+{
+    QVERIFY(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    identifyApplication();
+    installRussianTranslation(*QCoreApplication::instance());
+}
+
 void TestChartExport::dialogWritesTheChosenFormat_data()
 {
-    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("filter"); // -1: the type box left as it opens
+    QTest::addColumn<QString>("retyped"); // the name typed after choosing the type; empty: the offered one
     QTest::addColumn<QString>("expected"); // the file written
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("PNG filter") << 0 << "траектория.png" << QByteArray("\x89PNG");
-    QTest::newRow("PDF filter changes the ending") << 1 << "траектория.pdf" << QByteArray("%PDF");
+    const QByteArray png("\x89PNG"), pdf("%PDF"), csv("\xEF\xBB\xBF");
+    QTest::newRow("PNG filter") << 0 << "" << "траектория.png" << png;
+    QTest::newRow("PDF filter changes the ending") << 1 << "" << "траектория.pdf" << pdf;
+    QTest::newRow("CSV filter changes the ending") << 2 << "" << "траектория.csv" << csv;
+    QTest::newRow("the typed ending wins over the type") << 0 << "путь.CSV" << "путь.CSV" << csv;
+    QTest::newRow("no ending gets the type's") << 2 << "путь" << "путь.csv" << csv;
+    QTest::newRow("an unknown ending gets the type's after it") << 1 << "отчёт.txt" << "отчёт.txt.pdf" << pdf;
+    QTest::newRow("an unknown ending with the type as it opens") << -1 << "отчёт.2026" << "отчёт.2026.png" << png;
 }
 
 void TestChartExport::dialogWritesTheChosenFormat()
 {
     QFETCH(int, filter);
+    QFETCH(QString, retyped);
     QFETCH(QString, expected);
     QFETCH(QByteArray, magic);
     QTemporaryDir folder;
@@ -186,7 +216,7 @@ void TestChartExport::dialogWritesTheChosenFormat()
     w.show();
     plotExample(w);
     ModalAnswerer answerer;
-    answerSaveDialog(answerer, folder.path(), filter);
+    answerSaveDialog(answerer, folder.path(), filter, retyped);
     actionNamed(w, "Сохранить график…")->trigger();
     QVERIFY(answerer.allAnswered());
     QCOMPARE(entries(folder.path()), QStringList{expected});
@@ -226,6 +256,88 @@ void TestChartExport::replacingAFileAsksFirst()
     QVERIFY(answerer.allAnswered());
     QCOMPARE(contents(path), QByteArray("old"));
     QCOMPARE(entries(folder.path()), QStringList{"траектория.png"});
+}
+
+// The example's table: the BOM, the header, one row a point from τ = 0 to the
+// last point drawn (t = 1: τ just below 1), semicolons and decimal commas.
+void TestChartExport::tableOfThePlottedPoints()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.csv");
+    QVERIFY(saveChart(w, path, ChartFormat::Csv));
+    const QByteArray bytes = contents(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 1 + 1000);
+    QCOMPARE(rows[0], QString("Время τ, с;x, м;y, м"));
+    QCOMPARE(rows[1], QString("0;0;0"));
+    QVERIFY2(rows[1000].startsWith("0,999;") || rows[1000].startsWith("0,99900000000"), qPrintable(rows[1000]));
+    QCOMPARE(rows[1000].count(';'), 2);
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+void TestChartExport::noTableWithoutAPlot_data()
+{
+    QTest::addColumn<bool>("plottedAndCleared");
+    QTest::newRow("nothing plotted yet") << false;
+    QTest::newRow("plotted, then cleared") << true;
+}
+
+void TestChartExport::noTableWithoutAPlot()
+{
+    QFETCH(bool, plottedAndCleared);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    if (plottedAndCleared) {
+        plotExample(w);
+        click(w, "Command5");
+    }
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    QVERIFY(!saveChart(w, folder.filePath("траектория.csv"), ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    const SeenDialog& message = answerer.seen().at(0);
+    QCOMPARE(message.title, FAILURE_TITLE);
+    QCOMPARE(message.icon, int(QMessageBox::Warning));
+    QCOMPARE(message.text, QString("Таблицу точек сохранить нельзя: график ещё не построен или очищен. "
+                                   "Нажмите «построение графика» и сохраните снова."));
+    QCOMPARE(entries(folder.path()), QStringList{});
+}
+
+// Kept in the program's own settings file; Qt's dialog history goes beside
+// it, not into the shared QtProject.conf.
+void TestChartExport::dialogReopensInTheFolderLastSavedTo()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    answerSaveDialog(answerer, folder.path());
+    QString reopenedIn;
+    answerer.handle([&reopenedIn](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        reopenedIn = dialog->directory().absolutePath();
+        dialog->reject();
+        return true;
+    });
+    actionNamed(w, "Сохранить график…")->trigger();
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(reopenedIn, QDir(folder.path()).absolutePath());
+    const QString own = configHome.filePath("zarvelon/zarvelon.conf");
+    QVERIFY2(contents(own).contains(QFile::encodeName(folder.path())), qPrintable(QString(contents(own))));
+    QVERIFY(!QFile::exists(configHome.filePath("QtProject.conf")));
+    QVERIFY(QFile::exists(configHome.filePath("zarvelon/QtProject.conf")));
 }
 
 // Run at scale factors 1 and 2 (a second ctest entry): the file holds the
