@@ -128,6 +128,8 @@ private slots:
     void failedSaveLeavesNothing();
     void pageHoldsTheValuesAndOneImage_data();
     void pageHoldsTheValuesAndOneImage();
+    void printedPathIsSmoothAt300Dpi();
+    void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
 };
 
@@ -470,10 +472,89 @@ void TestChartExport::pageHoldsTheValuesAndOneImage()
         QVERIFY2(text.contains(row), qPrintable(row + " not in: " + text));
     QVERIFY2(text.contains("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1,5."),
              qPrintable(text));
-    // One image, the canvas's pixels: neither compressed lossily nor smoothed when shown.
+    // The chart is drawn for the page, not placed as the screen's image: no
+    // image at all (it used to be the canvas's pixels, enlarged), and the
+    // tick labels are text.
+    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 2); // the two heading lines only
+    for (const QString& label : {"18", "7.5", "4.5"})
+        QVERIFY2(text.contains(label), qPrintable(label + " not in: " + text));
+    QVERIFY2(!text.contains("разрешением экрана"), qPrintable(text));
+}
+
+// The page rendered at 300 dpi, as a printer would get it: the path is
+// smooth, where the screen image enlarged made it a staircase of one canvas
+// pixel (some 4.6 dots at 300 dpi) a step.
+void TestChartExport::printedPathIsSmoothAt300Dpi()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    runTool("pdftoppm", {"-r", "300", "-gray", "-singlefile", path, folder.filePath("page")});
+    const QImage page(folder.filePath("page.pgm"));
+    QVERIFY(!page.isNull());
+    auto ink = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 50; }; // black, not the grey frame
+    // The axes: the row and the column with the most ink.
+    int axisRow = 0, axisColumn = 0, best = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x)
+            n += ink(x, y);
+        if (n > best)
+            best = n, axisRow = y;
+    }
+    best = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            n += ink(x, y);
+        if (n > best)
+            best = n, axisColumn = x;
+    }
+    int chartTop = axisRow; // where the y axis ends
+    while (chartTop > 0 && ink(axisColumn, chartTop - 1))
+        --chartTop;
+    // The top edge of the path, column by column, clear of the y labels and the ticks.
+    int previous = -1, largestStep = 0;
+    for (int x = axisColumn + 150; x < axisColumn + 1000; ++x) {
+        int y = chartTop + 5;
+        while (y < axisRow - 25 && !ink(x, y))
+            ++y;
+        QVERIFY2(y < axisRow - 25, qPrintable(QString("no path in column %1").arg(x)));
+        if (previous >= 0)
+            largestStep = std::max(largestStep, std::abs(y - previous));
+        previous = y;
+    }
+    QVERIFY2(largestStep <= 2, qPrintable(QString("the path steps by %1 dots").arg(largestStep)));
+}
+
+// Past the record's bound the page holds the canvas's pixels, as one
+// lossless, unsmoothed image, and says why.
+void TestChartExport::chartTooLargeToRecordPrintsTheScreenImage()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; i <= fits; ++i)
+        w.canvas()->drawLine(10, 5, 10.01f, 5);
+    QVERIFY(!w.canvas()->record().complete());
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
+    QVERIFY2(text.contains("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с "
+                           "разрешением экрана."),
+             qPrintable(text));
+    // page num type width height color comp bpc enc interp ...
     const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 3); // two heading lines and one image
-    // page num type width height color comp bpc enc interp ...
     const QStringList image = images[2].split(' ', Qt::SkipEmptyParts);
     QVERIFY2(image.size() > 9, qPrintable(images[2]));
     QCOMPARE(image[2], QString("image"));
