@@ -88,6 +88,9 @@ private slots:
     void edgesFallInTheLastColumnAndRow_data();
     void edgesFallInTheLastColumnAndRow();
     void tickAndLabelAtTheEndOfTheXAxis();
+    void slantedLinesAreClippedToTheImage_data();
+    void slantedLinesAreClippedToTheImage();
+    void labelOnTheBottomEdgeStandsOnTheLastRow();
     void plotLightsTheParabola();
     void pathStartsOnTheDrawnXAxis_data();
     void pathStartsOnTheDrawnXAxis();
@@ -195,6 +198,67 @@ void TestCanvas::edgesFallInTheLastColumnAndRow()
     // A point is one pixel; a line along an edge is that whole edge and no more.
     const int expected = from == to ? 1 : from.x() == to.x() ? image.height() : image.width();
     QCOMPARE(blackPixels(image), expected);
+}
+
+// Both ends outside the image, under setScale(0, 10, 10, -1): what is drawn is
+// the part inside, from where the line enters to where it leaves.
+void TestCanvas::slantedLinesAreClippedToTheImage_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QPoint>("enters"); // the first and last pixel drawn; -1: the last column or row
+    QTest::addColumn<QPoint>("leaves");
+    QTest::addColumn<int>("pixels"); // 0: nothing drawn
+    // y = 6 + 1.5x: in at (0, 6), out at the top at x = 2.67.
+    QTest::newRow("across the top-left corner") << QPointF(-2, 3) << QPointF(4, 12) << QPoint(0, 145) << QPoint(187, 0)
+                                                << 188;
+    QTest::newRow("the same line the other way") << QPointF(4, 12) << QPointF(-2, 3) << QPoint(187, 0) << QPoint(0, 145)
+                                                 << 188;
+    // Through both corners: the whole diagonal, one pixel a column.
+    QTest::newRow("corner to corner") << QPointF(-10, 21) << QPointF(20, -12) << QPoint(0, 0) << QPoint(-1, -1) << 703;
+    QTest::newRow("passing by the corner") << QPointF(-5, 12) << QPointF(12, 20) << QPoint() << QPoint() << 0;
+}
+
+void TestCanvas::slantedLinesAreClippedToTheImage()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QPoint, enters);
+    QFETCH(QPoint, leaves);
+    QFETCH(int, pixels);
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 10, 10, -1);
+    canvas.drawLine(float(from.x()), float(from.y()), float(to.x()), float(to.y()));
+    const QImage& image = canvas.image();
+    QCOMPARE(blackPixels(image), pixels);
+    if (pixels == 0)
+        return;
+    for (QPoint p : {enters, leaves}) {
+        p = {p.x() < 0 ? image.width() - 1 : p.x(), p.y() < 0 ? image.height() - 1 : p.y()};
+        QVERIFY2(image.pixel(p) == BLACK, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    }
+}
+
+// A label whose top would be on the bottom edge (past the last row) is lifted
+// to stand on the last row, whole.
+void TestCanvas::labelOnTheBottomEdgeStandsOnTheLastRow()
+{
+    auto labelAt = [](float y) {
+        Canvas canvas;
+        canvas.resize(705, 401);
+        canvas.setScale(0, 10, 10, -1);
+        canvas.plotPoint(5, y);
+        canvas.fillAll(WHITE); // the label starts at the point, without its dot
+        canvas.printText(" 8");
+        return drawnBounds(canvas.image());
+    };
+    const QRect onEdge = labelAt(-1);
+    const QRect midChart = labelAt(5);
+    QVERIFY(!midChart.isEmpty());
+    QCOMPARE(onEdge.size(), midChart.size());
+    QCOMPARE(onEdge.bottom(), 398);
+    QCOMPARE(onEdge.left(), midChart.left());
 }
 
 // Set scale 20 by 10, spacings 2 and 1: the tick at x = 20 stands in the last
