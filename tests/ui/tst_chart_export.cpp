@@ -128,6 +128,7 @@ private slots:
     void failedSaveLeavesNothing();
     void pageHoldsTheValuesAndOneImage_data();
     void pageHoldsTheValuesAndOneImage();
+    void pageShowsTheFieldsInOrderAsTyped();
     void printedPathIsSmoothAt300Dpi();
     void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
@@ -480,6 +481,28 @@ void TestChartExport::pageHoldsTheValuesAndOneImage()
     for (const QString& label : {"18", "7.5", "4.5"})
         QVERIFY2(text.contains(label), qPrintable(label + " not in: " + text));
     QVERIFY2(!text.contains("разрешением экрана"), qPrintable(text));
+}
+
+// The page's fields in three rows, as the window's columns read across (V S
+// B, A t m, h F C), each text as typed: markup in a field is printed, not obeyed.
+void TestChartExport::pageShowsTheFieldsInOrderAsTyped()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    w.field(2)->setText("<b>1</b>");
+    w.field(8)->setText("&amp; 5");
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    const QStringList lines = runTool("pdftotext", {"-layout", path, "-"}).split('\n');
+    const QStringList rows{"V 10 м/с S 9,16 м B 60 градус", "A 30 градус t 1 с m 1 кг", "h <b>1</b> м F 2 Н C &amp; 5 градус"};
+    int found = 0;
+    for (const QString& line : lines)
+        if (found < rows.size() && line.simplified() == rows[found])
+            ++found;
+    QVERIFY2(found == rows.size(), qPrintable(QString("row %1 not found in order in:\n").arg(found) + lines.join('\n')));
 }
 
 // The page rendered at 300 dpi, as a printer would get it: the path is
