@@ -478,7 +478,7 @@ void TestChartExport::pageHoldsTheValuesAndOneImage()
     // tick labels are text.
     const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 2); // the two heading lines only
-    for (const QString& label : {"18", "7.5", "4.5"})
+    for (const QString label : {"18", "7.5", "4.5"})
         QVERIFY2(text.contains(label), qPrintable(label + " not in: " + text));
     QVERIFY2(!text.contains("разрешением экрана"), qPrintable(text));
 }
