@@ -30,6 +30,10 @@ std::string faultText(EvalFault fault)
         return "Искомую величину нельзя вычислить: в формуле получается деление на ноль." + check;
     case EvalFault::NoSuchAngle:
         return "Искомую величину нельзя вычислить: угла с такими значениями не существует." + check;
+    case EvalFault::Undefined:
+        return "Искомую величину нельзя вычислить: значения так велики, что в формуле бесконечно большие величины "
+               "вычитаются друг из друга или умножаются на ноль, и результат не определён." +
+               check;
     case EvalFault::TooLarge:
     case EvalFault::None: // finite, but not once rounded
         break;

@@ -98,7 +98,7 @@ SolveOutcome solveFor(const MotionInputs& inputs, const Quantity& sought, Route 
     Checked c;
     const double value = evaluate(inputs, sought.letter, route, c);
     if (c.fault == EvalFault::None && !std::isfinite(value))
-        return {value, EvalFault::TooLarge};
+        return {value, std::isnan(value) ? EvalFault::Undefined : EvalFault::TooLarge};
     return {value, c.fault};
 }
 

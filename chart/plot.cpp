@@ -7,6 +7,7 @@
 #include "calc/field_reading.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
+#include "chart/scale.h"
 #include "services/services.h"
 
 namespace zarvelon {
@@ -22,8 +23,10 @@ const std::string PROGRESS_LABEL = "Идёт построение траекто
 // hundred points.
 constexpr std::uint64_t PROGRESS_EVERY = 1 << 14;
 
+// The coordinate system of the last Set scale, with the same margin under the
+// x axis, so the path's origin lies on the drawn axis.
 struct Extents {
-    float x, y;
+    float x, y, bottom;
 };
 
 // Set scale stores only extents it could use, so a failure here means there
@@ -35,10 +38,21 @@ std::optional<Extents> storedExtents()
     const auto y = strictNumber(text.extentY);
     if (!x || !y)
         return std::nullopt;
-    return Extents{static_cast<float>(*x), static_cast<float>(*y)};
+    return Extents{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(-axisMargin(*y))};
 }
 
 } // namespace
+
+PlotRecord plotRecordOf(const MotionInputs& in, std::uint64_t points)
+{
+    return {{in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C}, points};
+}
+
+MotionInputs inputsOf(const PlotRecord& plot)
+{
+    const auto& v = plot.inputs;
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+}
 
 void runPlot()
 {
@@ -52,7 +66,7 @@ void runPlot()
         showMessage(ZERO_MASS_TEXT, PLOT_TITLE, MessageIcon::Error);
         return;
     }
-    setScale(0, extents->y, extents->x, -1);
+    setScale(0, extents->y, extents->x, extents->bottom);
 
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
@@ -61,25 +75,26 @@ void runPlot()
     for (double tau = 0; tau <= end;) {
         const Point p = flight.at(tau);
         plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
-        const double next = tau + TIME_STEP;
-        if (next == tau) // the counter no longer grows: nothing new would be drawn
+        ++drawn;
+        if (!advanceTau(tau)) // nothing new would be drawn
             break;
-        tau = next;
-        if (++drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
+        if (drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
             break;
     }
+    setLastPlot(plotRecordOf(inputs, drawn));
     finishProgress();
 }
 
 void runClear()
 {
+    setLastPlot({});
     const auto extents = storedExtents();
     if (!extents) {
         fillCanvas(WHITE);
         return;
     }
-    setScale(0, extents->y, extents->x, -1);
-    fillBox(0, extents->y, extents->x, -1, WHITE);
+    setScale(0, extents->y, extents->x, extents->bottom);
+    fillBox(0, extents->y, extents->x, extents->bottom, WHITE);
 }
 
 } // namespace zarvelon

@@ -55,6 +55,7 @@ void Canvas::fitImage()
         return;
     image_ = QImage(device, QImage::Format_RGB32);
     image_.fill(BACKGROUND);
+    record_.clear(BACKGROUND);
     raster_.resize(device.width(), device.height(), std::max(1, int(std::lround(ratio))));
 }
 
@@ -71,14 +72,20 @@ void Canvas::setScale(float x1, float y1, float x2, float y2)
 
 void Canvas::plotNewPoint(float x, float y)
 {
-    if (raster_.plotNewPoint(pixels(), x, y))
-        changed_ = true;
+    if (!raster_.plotNewPoint(pixels(), x, y))
+        return;
+    changed_ = true;
+    const zarvelon::DevicePoint p = raster_.toDevice(x, y);
+    record_.dot(p.x, p.y);
 }
 
 void Canvas::drawLine(float x1, float y1, float x2, float y2)
 {
-    if (raster_.drawLine(pixels(), x1, y1, x2, y2))
-        changed_ = true;
+    if (!raster_.drawLine(pixels(), x1, y1, x2, y2))
+        return;
+    changed_ = true;
+    const zarvelon::DevicePoint a = raster_.toDevice(x1, y1), b = raster_.toDevice(x2, y2);
+    record_.line(a.x, a.y, b.x, b.y);
 }
 
 void Canvas::printText(const QString& text)
@@ -99,12 +106,16 @@ void Canvas::printText(const QString& text)
     painter.setPen(QColor::fromRgb(zarvelon::RASTER_FOREGROUND));
     painter.drawText(QPointF(p->x, p->y + metrics.ascent()), text);
     changed_ = true;
+    record_.label(p->x, p->y, labelFont.pixelSize(), text.toStdString());
 }
 
 void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
 {
-    if (raster_.fillBox(pixels(), x1, y1, x2, y2, colour | 0xFF000000))
-        changed_ = true;
+    if (!raster_.fillBox(pixels(), x1, y1, x2, y2, colour | 0xFF000000))
+        return;
+    changed_ = true;
+    const zarvelon::DevicePoint a = raster_.toDevice(x1, y1), b = raster_.toDevice(x2, y2);
+    record_.box(a.x, a.y, b.x, b.y, colour, image_.width(), image_.height());
 }
 
 void Canvas::fillAll(QRgb colour)
@@ -112,6 +123,7 @@ void Canvas::fillAll(QRgb colour)
     fitImage();
     raster_.forgetLitCell();
     image_.fill(QColor::fromRgb(colour | 0xFF000000));
+    record_.clear(colour);
     changed_ = true;
 }
 

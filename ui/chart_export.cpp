@@ -10,11 +10,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "chart/point_table.h"
 #include "services/services.h"
 #include "ui/canvas.h"
 #include "ui/chart_page.h"
@@ -30,25 +32,58 @@ const QString PRINT_TITLE = QStringLiteral("Печать графика");
 const QString DEFAULT_NAME = QStringLiteral("траектория.png");
 const QString PNG_FILTER = QStringLiteral("Рисунок PNG (*.png)");
 const QString PDF_FILTER = QStringLiteral("Документ PDF (*.pdf)");
+const QString CSV_FILTER = QStringLiteral("Таблица точек CSV (*.csv)");
+// The type box of the dialog, in order, with the ending each type writes.
+struct FileType {
+    const QString& filter;
+    const char* suffix;
+    ChartFormat format;
+};
+const FileType FILE_TYPES[] = {
+    {PNG_FILTER, "png", ChartFormat::Png}, {PDF_FILTER, "pdf", ChartFormat::Pdf}, {CSV_FILTER, "csv", ChartFormat::Csv}};
+const QString FOLDER_KEY = QStringLiteral("save/folder");
+const std::string NOTHING_TO_SAVE_TEXT =
+    "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
 const QString DOCUMENT_NAME = QStringLiteral("Зарвелон — график траектории");
 const std::string FAILURE_TITLE = "Сохранение графика";
 
-// The user's Pictures folder, or home where there is none.
+const FileType& typeOfFilter(const QString& filter)
+{
+    for (const FileType& type : FILE_TYPES)
+        if (type.filter == filter)
+            return type;
+    return FILE_TYPES[0];
+}
+
+// The type a name's ending says, if it says one.
+const FileType* typeOfName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const FileType& type : FILE_TYPES)
+        if (suffix == QLatin1String(type.suffix))
+            return &type;
+    return nullptr;
+}
+
+// The one setting the program keeps: the folder last saved to.
+QSettings programSettings() { return QSettings(QSettings::UserScope, QStringLiteral("zarvelon")); }
+
+// The folder last saved to while it exists; else the user's Pictures folder,
+// or home where there is none.
 QString startFolder()
 {
+    const QString last = programSettings().value(FOLDER_KEY).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-// A name ending in .pdf or .png says the format itself; otherwise the filter does.
-ChartFormat formatFor(const QString& fileName, const QString& filter)
+// A name ending in .png, .pdf or .csv says the format itself; any other name
+// gets the chosen type's ending, and that type.
+QString nameWithEnding(const QString& fileName, const FileType& chosen)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == "pdf")
-        return ChartFormat::Pdf;
-    if (suffix == "png")
-        return ChartFormat::Png;
-    return filter == PDF_FILTER ? ChartFormat::Pdf : ChartFormat::Png;
+    return typeOfName(fileName) ? fileName : fileName + '.' + QLatin1String(chosen.suffix);
 }
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -149,6 +184,15 @@ QString refusal(const QString& fileName, QString& target)
 
 bool writePng(QSaveFile& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
 
+bool writeCsv(QSaveFile& file)
+{
+    bool complete = true;
+    zarvelon::writePointTable([&file, &complete](std::string_view piece) {
+        complete = complete && file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    });
+    return complete;
+}
+
 bool writePdf(QSaveFile& file, Form1& window)
 {
     QPdfWriter pdf(&file);
@@ -182,8 +226,6 @@ public:
         QString path;
         if (typed.contains('"')) {
             path = QDir(directory().absolutePath()).absoluteFilePath(typed);
-            if (!QFileInfo(path).fileName().contains('.') && !defaultSuffix().isEmpty())
-                path += '.' + defaultSuffix();
         } else {
             const QStringList files = selectedFiles();
             if (files.isEmpty() || QFileInfo(files.constFirst()).isDir()) {
@@ -192,6 +234,8 @@ public:
             }
             path = files.constFirst();
         }
+        // Asked about, checked and written under the name with its ending.
+        path = nameWithEnding(path, typeOfFilter(selectedNameFilter()));
         // A name that cannot be written is refused by the save itself, before any question.
         QString target;
         if (refusal(path, target).isEmpty() && QFileInfo::exists(path) && !replaceAllowed(path))
@@ -238,32 +282,39 @@ void saveChartAs(Form1& window)
     SaveDialog dialog(&window, SAVE_TITLE);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({PNG_FILTER, PDF_FILTER});
+    QStringList filters;
+    for (const FileType& type : FILE_TYPES)
+        filters << type.filter;
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.setDirectory(startFolder());
     dialog.selectFile(DEFAULT_NAME);
-    // Choosing the other filter changes the ending of the name in the field,
-    // and a name typed without an ending gets the chosen filter's.
+    // Choosing another type changes the ending of the name in the field,
+    // and a name typed without an ending gets the chosen type's.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        const QString suffix = filter == PDF_FILTER ? QStringLiteral("pdf") : QStringLiteral("png");
+        const QString suffix = QLatin1String(typeOfFilter(filter).suffix);
         dialog.setDefaultSuffix(suffix);
         QLineEdit* name = dialog.nameField();
         if (!name)
             return;
         const QString typed = name->text();
-        if (typed.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ||
-            typed.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            name->setText(typed.chopped(3) + suffix);
+        if (typeOfName(typed))
+            name->setText(typed.chopped(QFileInfo(typed).suffix().size()) + suffix);
     });
     fitToScreen(dialog, &window);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return;
     const QString fileName = dialog.chosen();
-    saveChart(window, fileName, formatFor(fileName, dialog.selectedNameFilter()));
+    if (saveChart(window, fileName, typeOfName(fileName)->format))
+        programSettings().setValue(FOLDER_KEY, QFileInfo(fileName).absolutePath());
 }
 
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
+    if (format == ChartFormat::Csv && zarvelon::lastPlot().points == 0) {
+        zarvelon::showMessage(NOTHING_TO_SAVE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
+        return false;
+    }
     QString target;
     QString reason = refusal(fileName, target);
     if (reason.isEmpty()) {
@@ -279,6 +330,9 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
                 break;
             case ChartFormat::Pdf:
                 written = writePdf(file, window);
+                break;
+            case ChartFormat::Csv:
+                written = writeCsv(file);
                 break;
             }
         }

@@ -81,6 +81,9 @@ QString fieldCells(const FieldOnPage& field, const QFontMetricsF& metrics, qreal
              field.unit.toHtmlEscaped());
 }
 
+const QString SCREEN_IMAGE_NOTE = QStringLiteral(
+    "График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с разрешением экрана.");
+
 QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device, qreal width)
 {
     const QFontMetricsF metrics(font, &device);
@@ -112,9 +115,10 @@ QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device,
                "<td align=right>%2</td></tr></table>"
                "<table cellspacing=4 cellpadding=0 style=\"margin-top: 6px;\">%3</table>"
                "<p style=\"margin-top: 4px;\">%4</p>"
-               "</body></html>")
+               "%5</body></html>")
         .arg(PROGRAM_NAME, page.date.toString(QStringLiteral("dd.MM.yyyy")), fields,
-             scaleLine(page.scale, metrics, width));
+             scaleLine(page.scale, metrics, width),
+             page.drawing.complete() ? QString() : "<p>" + SCREEN_IMAGE_NOTE + "</p>");
 }
 
 QFont pageFont()
@@ -139,6 +143,51 @@ QRectF chartRect(const QRectF& space, QSize image)
     return {QPointF(space.left() + (space.width() - size.width()) / 2, space.top()), size};
 }
 
+QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(QRgb(rgb | 0xFF000000)); }
+
+// The recorded drawing, its image pixels mapped onto the chart's rectangle.
+void paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page)
+{
+    const QSizeF size = page.chart.size();
+    const qreal dot = page.dotSize;
+    painter.save();
+    painter.setClipRect(chart);
+    painter.translate(chart.topLeft());
+    painter.scale(chart.width() / size.width(), chart.height() / size.height());
+    painter.fillRect(QRectF(QPointF(0, 0), size), colourOf(page.drawing.background()));
+    const QColor ink = colourOf(zarvelon::RASTER_FOREGROUND);
+    painter.setPen(QPen(ink, dot, Qt::SolidLine, Qt::SquareCap));
+    QFont font = page.labelFont;
+    for (const zarvelon::DrawnItem& item : page.drawing.items()) {
+        switch (item.kind) {
+        case zarvelon::DrawnItem::Kind::Dot: {
+            // Centred on the point, wholly inside the edges it may lie on.
+            const qreal x = std::clamp<qreal>(item.x1 - dot / 2, 0, size.width() - dot);
+            const qreal y = std::clamp<qreal>(item.y1 - dot / 2, 0, size.height() - dot);
+            painter.fillRect(QRectF(x, y, dot, dot), ink);
+            break;
+        }
+        case zarvelon::DrawnItem::Kind::Line:
+            painter.drawLine(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
+            break;
+        case zarvelon::DrawnItem::Kind::Box:
+            painter.fillRect(QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2)).normalized(),
+                             colourOf(item.value));
+            break;
+        case zarvelon::DrawnItem::Kind::Label: {
+            if (font.pixelSize() != int(item.x2)) {
+                font.setPixelSize(int(item.x2));
+                painter.setFont(font);
+            }
+            const qreal ascent = QFontMetricsF(font, painter.device()).ascent();
+            painter.drawText(QPointF(item.x1, item.y1 + ascent), QString::fromStdString(page.drawing.text(item)));
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
 } // namespace
 
 ChartPage chartPageOf(Form1& window)
@@ -152,6 +201,9 @@ ChartPage chartPageOf(Form1& window)
     }
     page.scale = window.chartExtents();
     page.chart = window.canvas()->image();
+    page.drawing = window.canvas()->record();
+    page.dotSize = window.canvas()->dotSize();
+    page.labelFont = window.canvas()->font();
     return page;
 }
 
@@ -180,12 +232,16 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page)
 
     const qreal top = std::ceil(text.size().height() + GAP_POINTS * dpi / 72);
     const QRectF chart = chartRect(QRectF(0, top, area.width(), area.height() - top), page.chart.size());
-    if (!chart.isEmpty()) {
+    if (!chart.isEmpty() && page.drawing.complete()) {
+        paintDrawing(painter, chart, page);
+    } else if (!chart.isEmpty()) {
         // Each pixel of the chart becomes a sharp square: a lone dot stays a
         // dot. Lossless: a PDF would otherwise hold the chart as a JPEG.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setRenderHint(QPainter::LosslessImageRendering, true);
         painter.drawImage(chart, page.chart);
+    }
+    if (!chart.isEmpty()) {
         painter.setPen(QPen(FRAME_COLOUR, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(chart);

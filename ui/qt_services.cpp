@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <memory>
 
@@ -22,6 +24,8 @@ Form1* window = nullptr;
 // Its canvas, looked up once: a plot asks for it for every point, and with one
 // pointer fewer to follow there the points go some 20% faster.
 Canvas* windowCanvas = nullptr;
+// The bound window's last Plot; a newly bound window has none.
+zarvelon::PlotRecord plotted;
 
 // Qt's Russian translation leaves "OK" in Latin letters.
 const QString OK_TEXT = QStringLiteral("ОК");
@@ -84,6 +88,7 @@ void bindServicesTo(Form1* w)
 {
     window = w;
     windowCanvas = w ? w->canvas() : nullptr;
+    plotted = {};
 }
 
 void unbindServicesFrom(Form1* w)
@@ -99,6 +104,11 @@ void identifyApplication()
     // Also the X11 instance name the entry's StartupWMClass names.
     QApplication::setApplicationName("zarvelon");
     QGuiApplication::setDesktopFileName(ZARVELON_APP_ID);
+    // The program's settings folder holds the one setting it keeps (the folder
+    // last saved to, in zarvelon.conf) and the history Qt's file dialog keeps
+    // on its own, which would otherwise land beside every other program's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zarvelon");
 }
 
 void installRussianTranslation(QCoreApplication& app)
@@ -150,6 +160,9 @@ void setChartExtents(const ChartExtents& extents)
     if (window)
         window->chartExtents() = extents;
 }
+
+PlotRecord lastPlot() { return plotted; }
+void setLastPlot(const PlotRecord& plot) { plotted = plot; }
 
 void setScale(float x1, float y1, float x2, float y2)
 {

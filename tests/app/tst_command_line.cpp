@@ -43,6 +43,14 @@ void TestCommandLine::answersWithoutOpeningTheWindow_data()
     QTest::newRow("Qt's options before --version are passed over")
         << QStringList{"-platform", "xcb", "-style", "fusion", "-reverse", "--style=windows", "--version"} << 0
         << QStringLiteral("Зарвелон 1.0.0\n") << "";
+    // Only the mistake is named: Qt's options before it were let through.
+    QTest::newRow("-platformtheme takes its value with it")
+        << QStringList{"-platformtheme", "gtk3", "-bogus"} << 2 << "" << QStringLiteral("неизвестный параметр «-bogus»");
+    QTest::newRow("-style= is one word with its value")
+        << QStringList{"-style=fusion", "-bogus"} << 2 << "" << QStringLiteral("неизвестный параметр «-bogus»");
+    QTest::newRow("--help wins over --version before it") << QStringList{"--version", "--help"} << 0 << USAGE_START
+                                                            << "";
+    QTest::newRow("--help wins over --version after it") << QStringList{"-h", "--version"} << 0 << USAGE_START << "";
     QTest::newRow("an unknown long option is named")
         << QStringList{"--nonsense"} << 2 << "" << QStringLiteral("неизвестный параметр «--nonsense»");
     QTest::newRow("an unknown short option is named")

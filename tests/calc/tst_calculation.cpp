@@ -176,6 +176,11 @@ void TestCalculation::cannotEvaluate_data()
     QTest::newRow("ratio 2 in a by x") << Fields{"10", "", "", "20", "1", "", "", "1", ""} << Answers{"a", "x"} << angle;
     QTest::newRow("ratio far below -1 in b by y") << Fields{"", "", "-30", "", "1", "1", "", "1", ""} << Answers{"b", "y"} << angle;
     QTest::newRow("overflow in s") << Fields{"1e308", "0", "", "", "10", "", "", "1", ""} << Answers{"s"} << large;
+    // 1e400 reads as infinite: V·sin a·t − 4.9·t² is ∞ − ∞.
+    QTest::newRow("infinite t in h has no value")
+        << Fields{"10", "30", "", "", "1e400", "", "", "1", ""} << Answers{"h"}
+        << "значения так велики, что в формуле бесконечно большие величины вычитаются друг из друга или умножаются "
+           "на ноль, и результат не определён.";
     QTest::newRow("overflow in rounding") << Fields{"1e306", "0", "", "", "1", "", "", "1", ""} << Answers{"s"} << large;
 }
 

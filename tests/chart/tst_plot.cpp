@@ -10,10 +10,10 @@ using scripted::Op;
 namespace {
 
 // V = 10 horizontally, no extra force, m = 1: x = 10τ, y = -4.9τ².
-void plotFlight(const std::string& t, const std::string& m = "1")
+void plotFlight(const std::string& t, const std::string& m = "1", const std::string& extentY = "200")
 {
     scripted::reset();
-    scripted::state().extents = {"20", "200"};
+    scripted::state().extents = {"20", extentY};
     scripted::setFields({"10", "0", "", "", t, "0", "0", m, ""});
     zarvelon::runPlot();
 }
@@ -26,7 +26,8 @@ private slots:
     void loopEnd_data();
     void loopEnd();
     void pointsLieOnTheParabola();
-    void bottomEdgeIsAlwaysOneUnit();
+    void bottomEdgeIsSetScalesMargin_data();
+    void bottomEdgeIsSetScalesMargin();
     void refused_data();
     void refused();
     void cancelStopsTheLoop();
@@ -74,15 +75,46 @@ void TestPlot::pointsLieOnTheParabola()
     QCOMPARE(scripted::state().canvas.size(), scripted::calls(Op::PlotPoint).size() + 1);
 }
 
-void TestPlot::bottomEdgeIsAlwaysOneUnit()
+// Plot and Clear use the margin Set scale drew the axes with, so the path's
+// origin lies on the drawn x axis. (The edge used to be -1 whatever the y
+// extent, which put the path below its axes from a y extent of 30 on.)
+void TestPlot::bottomEdgeIsSetScalesMargin_data()
 {
-    plotFlight("1");
-    const auto& first = scripted::state().canvas.front();
-    QCOMPARE(first.op, Op::SetScale);
-    QCOMPARE(first.x1, 0.f);
-    QCOMPARE(first.y1, 200.f);
-    QCOMPARE(first.x2, 20.f);
-    QCOMPARE(first.y2, -1.f); // not the -10 Set scale would use for 200
+    QTest::addColumn<QString>("extentY");
+    QTest::addColumn<float>("bottom");
+    QTest::newRow("under 30: one unit") << "29.9" << -1.f;
+    QTest::newRow("30: three") << "30" << -3.f;
+    QTest::newRow("200: ten") << "200" << -10.f;
+    QTest::newRow("1000: fifty") << "1000" << -50.f;
+    QTest::newRow("1500: a hundred") << "1500" << -100.f;
+    QTest::newRow("negative: one unit") << "-5" << -1.f;
+}
+
+void TestPlot::bottomEdgeIsSetScalesMargin()
+{
+    QFETCH(QString, extentY);
+    QFETCH(float, bottom);
+    const float top = extentY.toFloat();
+    for (bool clear : {false, true}) {
+        if (clear) {
+            scripted::reset();
+            scripted::state().extents = {"20", extentY.toStdString()};
+            zarvelon::runClear();
+        } else {
+            plotFlight("1", "1", extentY.toStdString());
+        }
+        const auto& calls = scripted::state().canvas;
+        QCOMPARE(calls.front().op, Op::SetScale);
+        QCOMPARE(calls.front().x1, 0.f);
+        QCOMPARE(calls.front().y1, top);
+        QCOMPARE(calls.front().x2, 20.f);
+        QCOMPARE(calls.front().y2, bottom);
+        if (clear) { // the white box covers the same rectangle
+            QCOMPARE(calls.at(1).op, Op::FillBox);
+            QCOMPARE(calls.at(1).y1, top);
+            QCOMPARE(calls.at(1).y2, bottom);
+        }
+    }
 }
 
 void TestPlot::refused_data()
@@ -147,12 +179,12 @@ void TestPlot::clearPaintsTheWholeCanvasWhite()
     const auto& calls = scripted::state().canvas;
     QCOMPARE(calls.size(), std::size_t(2));
     QCOMPARE(calls[0].op, Op::SetScale);
-    QCOMPARE(calls[0].y2, -1.f);
+    QCOMPARE(calls[0].y2, -10.f); // the margin Set scale uses for 200 (it was -1)
     QCOMPARE(calls[1].op, Op::FillBox);
     QCOMPARE(calls[1].x1, 0.f);
     QCOMPARE(calls[1].y1, 200.f);
     QCOMPARE(calls[1].x2, 20.f);
-    QCOMPARE(calls[1].y2, -1.f);
+    QCOMPARE(calls[1].y2, -10.f);
     QCOMPARE(calls[1].rgb, 0xFFFFFFu);
     QCOMPARE(scripted::state().extents.extentY, std::string("200"));
 }

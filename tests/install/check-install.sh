@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs a finished build into a scratch prefix and packs it as a .deb, then
+# Builds the program as scripts/run does (the compressed manual page and
+# changelog with it), installs that build into a scratch prefix and packs it as a .deb, then
 # checks that both lay out what the menu entry points to, the guide, the
 # manual page and the changelog, that the package's Depends name Qt Widgets
 # and Qt's SVG engine, that the program binds immediately, that the desktop
@@ -77,6 +78,15 @@ check_layout() {
       || fail "$what: appstreamcli validate"
   fi
 }
+
+# 0. What the install takes besides the program is built with it: scripts/run
+# builds only the program's target, and the README installs right after.
+rm -f "$build/data/zarvelon.1.gz" "$build/data/changelog.gz"
+cmake --build "$build" --target zarvelon >"$scratch/build.log" 2>&1 \
+  || { cat "$scratch/build.log" >&2; echo "FAIL: building the program's target" >&2; exit 1; }
+for built in zarvelon.1.gz changelog.gz; do
+  [ -f "$build/data/$built" ] || fail "building the program's target leaves no data/$built for the install"
+done
 
 # 1. cmake --install into a scratch prefix.
 cmake --install "$build" --prefix "$scratch/prefix/usr" >"$scratch/install.log" 2>&1 \

@@ -88,7 +88,12 @@ private slots:
     void edgesFallInTheLastColumnAndRow_data();
     void edgesFallInTheLastColumnAndRow();
     void tickAndLabelAtTheEndOfTheXAxis();
+    void slantedLinesAreClippedToTheImage_data();
+    void slantedLinesAreClippedToTheImage();
+    void labelOnTheBottomEdgeStandsOnTheLastRow();
     void plotLightsTheParabola();
+    void pathStartsOnTheDrawnXAxis_data();
+    void pathStartsOnTheDrawnXAxis();
     void clearLeavesEveryPixelWhite();
     void drawingSurvivesHideAndShow();
     void frameShowsTheFocus();
@@ -195,6 +200,67 @@ void TestCanvas::edgesFallInTheLastColumnAndRow()
     QCOMPARE(blackPixels(image), expected);
 }
 
+// Both ends outside the image, under setScale(0, 10, 10, -1): what is drawn is
+// the part inside, from where the line enters to where it leaves.
+void TestCanvas::slantedLinesAreClippedToTheImage_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QPoint>("enters"); // the first and last pixel drawn; -1: the last column or row
+    QTest::addColumn<QPoint>("leaves");
+    QTest::addColumn<int>("pixels"); // 0: nothing drawn
+    // y = 6 + 1.5x: in at (0, 6), out at the top at x = 2.67.
+    QTest::newRow("across the top-left corner") << QPointF(-2, 3) << QPointF(4, 12) << QPoint(0, 145) << QPoint(187, 0)
+                                                << 188;
+    QTest::newRow("the same line the other way") << QPointF(4, 12) << QPointF(-2, 3) << QPoint(187, 0) << QPoint(0, 145)
+                                                 << 188;
+    // Through both corners: the whole diagonal, one pixel a column.
+    QTest::newRow("corner to corner") << QPointF(-10, 21) << QPointF(20, -12) << QPoint(0, 0) << QPoint(-1, -1) << 703;
+    QTest::newRow("passing by the corner") << QPointF(-5, 12) << QPointF(12, 20) << QPoint() << QPoint() << 0;
+}
+
+void TestCanvas::slantedLinesAreClippedToTheImage()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(QPoint, enters);
+    QFETCH(QPoint, leaves);
+    QFETCH(int, pixels);
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 10, 10, -1);
+    canvas.drawLine(float(from.x()), float(from.y()), float(to.x()), float(to.y()));
+    const QImage& image = canvas.image();
+    QCOMPARE(blackPixels(image), pixels);
+    if (pixels == 0)
+        return;
+    for (QPoint p : {enters, leaves}) {
+        p = {p.x() < 0 ? image.width() - 1 : p.x(), p.y() < 0 ? image.height() - 1 : p.y()};
+        QVERIFY2(image.pixel(p) == BLACK, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    }
+}
+
+// A label whose top would be on the bottom edge (past the last row) is lifted
+// to stand on the last row, whole.
+void TestCanvas::labelOnTheBottomEdgeStandsOnTheLastRow()
+{
+    auto labelAt = [](float y) {
+        Canvas canvas;
+        canvas.resize(705, 401);
+        canvas.setScale(0, 10, 10, -1);
+        canvas.plotPoint(5, y);
+        canvas.fillAll(WHITE); // the label starts at the point, without its dot
+        canvas.printText(" 8");
+        return drawnBounds(canvas.image());
+    };
+    const QRect onEdge = labelAt(-1);
+    const QRect midChart = labelAt(5);
+    QVERIFY(!midChart.isEmpty());
+    QCOMPARE(onEdge.size(), midChart.size());
+    QCOMPARE(onEdge.bottom(), 398);
+    QCOMPARE(onEdge.left(), midChart.left());
+}
+
 // Set scale 20 by 10, spacings 2 and 1: the tick at x = 20 stands in the last
 // column and its label ends there, whole, below the axis.
 void TestCanvas::tickAndLabelAtTheEndOfTheXAxis()
@@ -251,6 +317,53 @@ void TestCanvas::plotLightsTheParabola()
     const QPoint above = pixelOf(image, 5, 0.5, 1, 10, -1);
     QCOMPARE(image.pixel(above), WHITE);
     QVERIFY(blackPixels(image) > blackPixels(axes));
+}
+
+// V = 30 at 45°, m = 1: the path read in the system Set scale drew the axes
+// in, margin and all. Before, Plot used a one-unit margin, and the path ran
+// 15 (y extent 50) or 19 (1000) rows below its axes.
+void TestCanvas::pathStartsOnTheDrawnXAxis_data()
+{
+    QTest::addColumn<QString>("extentY");
+    QTest::addColumn<float>("margin");
+    QTest::addColumn<bool>("clearedFirst"); // Set scale, Plot, Clear, Set scale again, then the Plot looked at
+    QTest::newRow("y extent 50") << "50" << 3.f << false;
+    QTest::newRow("y extent 1000") << "1000" << 50.f << false;
+    QTest::newRow("y extent 50 after Clear and Set scale") << "50" << 3.f << true;
+    QTest::newRow("y extent 1000 after Clear and Set scale") << "1000" << 50.f << true;
+}
+
+void TestCanvas::pathStartsOnTheDrawnXAxis()
+{
+    QFETCH(QString, extentY);
+    QFETCH(float, margin);
+    QFETCH(bool, clearedFirst);
+    const double top = extentY.toDouble(), right = 100, bottom = -margin;
+    const QStringList scale{"100", extentY, "10", extentY == "50" ? "5" : "100"};
+    Form1 w;
+    w.show();
+    typeFlight(w, {"30", "45", "", "", "4", "0", "0", "1", ""});
+    setScaleThroughTheWindow(w, scale);
+    if (clearedFirst) {
+        click(w, "Command4");
+        click(w, "Command5");
+        setScaleThroughTheWindow(w, scale);
+    }
+    const QImage axes = w.canvas()->image();
+    const QPoint origin = pixelOf(axes, 0, 0, top, right, bottom);
+    QCOMPARE(axes.pixel(pixelOf(axes, 55, 0, top, right, bottom)), BLACK); // the x axis is in the origin's row
+    click(w, "Command4");
+
+    const QImage& image = w.canvas()->image();
+    const double vx = 30 * std::cos(M_PI / 4), vy = 30 * std::sin(M_PI / 4);
+    for (double tau : {0.0, 0.05, 0.5, 1.0, 2.0, 3.0, 3.999}) {
+        const QPoint p = pixelOf(image, vx * tau, vy * tau - 9.8 / 2 * tau * tau, top, right, bottom);
+        QVERIFY2(image.pixel(p) == BLACK, qPrintable(QString("τ = %1 at %2,%3").arg(tau).arg(p.x()).arg(p.y())));
+        if (tau == 0) // the start is on the axis
+            QCOMPARE(p, origin);
+        else // and the rest is the path's own ink
+            QCOMPARE(axes.pixel(p), WHITE);
+    }
 }
 
 void TestCanvas::clearLeavesEveryPixelWhite()

@@ -87,26 +87,36 @@ QAction* actionNamed(Form1& w, const QString& text)
 }
 
 // Answers the next file dialog as a user does: the folder, the offered name,
-// the file type from its box when one is given, then Save.
-void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1)
+// the file type from its box when one is given, a name typed after that when
+// one is given, then Save.
+void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1, const QString& retyped = {})
 {
-    answerer.handle([folder, filter](QWidget* modal) {
+    answerer.handle([folder, filter, retyped](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
+        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!field)
             return false;
         dialog->setDirectory(folder);
-        dialog->selectFile("траектория.png");
+        // Into the name field, which has the focus (selectFile leaves a focused field alone).
+        field->setText("траектория.png");
         if (filter >= 0) {
             auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
             if (!types)
                 return false;
             types->setCurrentIndex(filter);
+            // Both signals a click in the box sends.
             emit types->activated(filter);
+            emit types->textActivated(types->itemText(filter));
         }
+        if (!retyped.isEmpty())
+            field->setText(retyped);
         QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
         return true;
     });
 }
+
+// The settings written by the tests go to a folder of their own.
+QTemporaryDir configHome;
 
 // A message box's text as the user reads it: the box may add zero-width
 // spaces where a long path can break.
@@ -201,13 +211,17 @@ private:
 class TestChartExport : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installRussianTranslation(*QCoreApplication::instance()); }
+    void initTestCase();
     void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
     void menuOffersCopySaveAndPrint();
     void ctrlSOpensTheFileDialogOnce();
     void dialogWritesTheChosenFormat_data();
     void dialogWritesTheChosenFormat();
     void replacingAFileAsksFirst();
+    void tableOfThePlottedPoints();
+    void noTableWithoutAPlot_data();
+    void noTableWithoutAPlot();
+    void dialogReopensInTheFolderLastSavedTo();
     void pngIsTheCanvasPixelForPixel();
     void failedSaveLeavesNothing_data();
     void failedSaveLeavesNothing();
@@ -224,6 +238,9 @@ private slots:
     void pageKeepsItsLayoutWhateverTheFields();
     void pageHoldsTheValuesAndOneImage_data();
     void pageHoldsTheValuesAndOneImage();
+    void pageShowsTheFieldsInOrderAsTyped();
+    void printedPathIsSmoothAt300Dpi();
+    void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
 };
 
@@ -268,7 +285,7 @@ void TestChartExport::ctrlSOpensTheFileDialogOnce()
     QTest::qWait(50);
     QVERIFY(answerer.allAnswered()); // and no second dialog
     QCOMPARE(title, QString("Сохранить график"));
-    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)"}));
+    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)", "Таблица точек CSV (*.csv)"}));
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     QCOMPARE(folder, QFileInfo(pictures).isDir() ? QDir(pictures).absolutePath() : QDir::home().absolutePath());
     QCOMPARE(QFileInfo(name).fileName(), QString("траектория.png"));
@@ -276,18 +293,34 @@ void TestChartExport::ctrlSOpensTheFileDialogOnce()
 }
 
 // Through the dialog: the filter chosen sets the ending, and the ending the format.
+void TestChartExport::initTestCase()
+{
+    QVERIFY(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    identifyApplication();
+    installRussianTranslation(*QCoreApplication::instance());
+}
+
 void TestChartExport::dialogWritesTheChosenFormat_data()
 {
-    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("filter"); // -1: the type box left as it opens
+    QTest::addColumn<QString>("retyped"); // the name typed after choosing the type; empty: the offered one
     QTest::addColumn<QString>("expected"); // the file written
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("PNG filter") << 0 << "траектория.png" << QByteArray("\x89PNG");
-    QTest::newRow("PDF filter changes the ending") << 1 << "траектория.pdf" << QByteArray("%PDF");
+    const QByteArray png("\x89PNG"), pdf("%PDF"), csv("\xEF\xBB\xBF");
+    QTest::newRow("PNG filter") << 0 << "" << "траектория.png" << png;
+    QTest::newRow("PDF filter changes the ending") << 1 << "" << "траектория.pdf" << pdf;
+    QTest::newRow("CSV filter changes the ending") << 2 << "" << "траектория.csv" << csv;
+    QTest::newRow("the typed ending wins over the type") << 0 << "путь.CSV" << "путь.CSV" << csv;
+    QTest::newRow("no ending gets the type's") << 2 << "путь" << "путь.csv" << csv;
+    QTest::newRow("an unknown ending gets the type's after it") << 1 << "отчёт.txt" << "отчёт.txt.pdf" << pdf;
+    QTest::newRow("an unknown ending with the type as it opens") << -1 << "отчёт.2026" << "отчёт.2026.png" << png;
 }
 
 void TestChartExport::dialogWritesTheChosenFormat()
 {
     QFETCH(int, filter);
+    QFETCH(QString, retyped);
     QFETCH(QString, expected);
     QFETCH(QByteArray, magic);
     QTemporaryDir folder;
@@ -296,7 +329,7 @@ void TestChartExport::dialogWritesTheChosenFormat()
     w.show();
     plotExample(w);
     ModalAnswerer answerer;
-    answerSaveDialog(answerer, folder.path(), filter);
+    answerSaveDialog(answerer, folder.path(), filter, retyped);
     actionNamed(w, "Сохранить график…")->trigger();
     QVERIFY(answerer.allAnswered());
     QCOMPARE(entries(folder.path()), QStringList{expected});
@@ -336,6 +369,88 @@ void TestChartExport::replacingAFileAsksFirst()
     QVERIFY(answerer.allAnswered());
     QCOMPARE(contents(path), QByteArray("old"));
     QCOMPARE(entries(folder.path()), QStringList{"траектория.png"});
+}
+
+// The example's table: the BOM, the header, one row a point from τ = 0 to the
+// last point drawn (t = 1: τ just below 1), semicolons and decimal commas.
+void TestChartExport::tableOfThePlottedPoints()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.csv");
+    QVERIFY(saveChart(w, path, ChartFormat::Csv));
+    const QByteArray bytes = contents(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 1 + 1000);
+    QCOMPARE(rows[0], QString("Время τ, с;x, м;y, м"));
+    QCOMPARE(rows[1], QString("0;0;0"));
+    QVERIFY2(rows[1000].startsWith("0,999;") || rows[1000].startsWith("0,99900000000"), qPrintable(rows[1000]));
+    QCOMPARE(rows[1000].count(';'), 2);
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+void TestChartExport::noTableWithoutAPlot_data()
+{
+    QTest::addColumn<bool>("plottedAndCleared");
+    QTest::newRow("nothing plotted yet") << false;
+    QTest::newRow("plotted, then cleared") << true;
+}
+
+void TestChartExport::noTableWithoutAPlot()
+{
+    QFETCH(bool, plottedAndCleared);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    if (plottedAndCleared) {
+        plotExample(w);
+        click(w, "Command5");
+    }
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    QVERIFY(!saveChart(w, folder.filePath("траектория.csv"), ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    const SeenDialog& message = answerer.seen().at(0);
+    QCOMPARE(message.title, FAILURE_TITLE);
+    QCOMPARE(message.icon, int(QMessageBox::Warning));
+    QCOMPARE(message.text, QString("Таблицу точек сохранить нельзя: график ещё не построен или очищен. "
+                                   "Нажмите «построение графика» и сохраните снова."));
+    QCOMPARE(entries(folder.path()), QStringList{});
+}
+
+// Kept in the program's own settings file; Qt's dialog history goes beside
+// it, not into the shared QtProject.conf.
+void TestChartExport::dialogReopensInTheFolderLastSavedTo()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    answerSaveDialog(answerer, folder.path());
+    QString reopenedIn;
+    answerer.handle([&reopenedIn](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        reopenedIn = dialog->directory().absolutePath();
+        dialog->reject();
+        return true;
+    });
+    actionNamed(w, "Сохранить график…")->trigger();
+    actionNamed(w, "Сохранить график…")->trigger();
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(reopenedIn, QDir(folder.path()).absolutePath());
+    const QString own = configHome.filePath("zarvelon/zarvelon.conf");
+    QVERIFY2(contents(own).contains(QFile::encodeName(folder.path())), qPrintable(QString(contents(own))));
+    QVERIFY(!QFile::exists(configHome.filePath("QtProject.conf")));
+    QVERIFY(QFile::exists(configHome.filePath("zarvelon/QtProject.conf")));
 }
 
 // Run at scale factors 1 and 2 (a second ctest entry): the file holds the
@@ -732,15 +847,18 @@ void TestChartExport::pageKeepsItsLayoutWhateverTheFields()
     QVERIFY2(lineMatching(QRegularExpression("^Масштаб: по оси x — .* по оси y — ")), qPrintable(text.left(3000)));
     QVERIFY2(lineMatching(QRegularExpression("Цена деления: по оси x — .* по оси y — .*\\.$")), qPrintable(text.left(3000)));
     QVERIFY2(text.contains("… " + note), qPrintable(text.left(2000)));
-    // The chart as large as on the page with short values: same pixels per inch.
-    const auto chartLine = [&](const QString& pdf) {
-        return runTool("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).value(2).split(' ', Qt::SkipEmptyParts);
+    // The chart as large as on the page with short values: a narrower chart
+    // stands centred, so its labels at the left and right ends would move in.
+    const auto labelLeft = [](const QString& pdf, const QString& word) {
+        const QRegularExpression box("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) + "</word>");
+        const QRegularExpressionMatch m = box.match(runTool("pdftotext", {"-bbox", pdf, "-"}));
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
     };
-    const QStringList longImage = chartLine(path), plainImage = chartLine(folder.filePath("plain.pdf"));
-    QVERIFY2(longImage.size() > 13, qPrintable(longImage.join(' ')));
-    QCOMPARE(longImage[2], QString("image"));
-    QCOMPARE(longImage[12], plainImage[12]); // x-ppi
-    QCOMPARE(longImage[13], plainImage[13]); // y-ppi
+    for (const QString label : {"4.5", "18"}) {
+        const double plainAt = labelLeft(folder.filePath("plain.pdf"), label), longAt = labelLeft(path, label);
+        QVERIFY2(plainAt > 0 && std::abs(longAt - plainAt) < 0.5,
+                 qPrintable(QString("label %1 at %2 pt, with short values at %3 pt").arg(label).arg(longAt).arg(plainAt)));
+    }
 }
 
 // The saved PDF and the page printed through QPrinter into a file: one A4
@@ -784,10 +902,111 @@ void TestChartExport::pageHoldsTheValuesAndOneImage()
         QVERIFY2(text.contains(row), qPrintable(row + " not in: " + text));
     QVERIFY2(text.contains("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1,5."),
              qPrintable(text));
-    // One image, the canvas's pixels: neither compressed lossily nor smoothed when shown.
+    // The chart is drawn for the page, not placed as the screen's image: no
+    // image at all (it used to be the canvas's pixels, enlarged), and the
+    // tick labels are text.
+    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 2); // the two heading lines only
+    for (const QString label : {"18", "7.5", "4.5"})
+        QVERIFY2(text.contains(label), qPrintable(label + " not in: " + text));
+    QVERIFY2(!text.contains("разрешением экрана"), qPrintable(text));
+}
+
+// The page's fields in three rows, as the window's columns read across (V S
+// B, A t m, h F C), each text as typed: markup in a field is printed, not obeyed.
+void TestChartExport::pageShowsTheFieldsInOrderAsTyped()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    w.field(2)->setText("<b>1</b>");
+    w.field(8)->setText("&amp; 5");
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    const QStringList lines = runTool("pdftotext", {"-layout", path, "-"}).split('\n');
+    const QStringList rows{"V 10 м/с S 9,16 м B 60 градус", "A 30 градус t 1 с m 1 кг", "h <b>1</b> м F 2 Н C &amp; 5 градус"};
+    int found = 0;
+    for (const QString& line : lines)
+        if (found < rows.size() && line.simplified() == rows[found])
+            ++found;
+    QVERIFY2(found == rows.size(), qPrintable(QString("row %1 not found in order in:\n").arg(found) + lines.join('\n')));
+}
+
+// The page rendered at 300 dpi, as a printer would get it: the path is
+// smooth, where the screen image enlarged made it a staircase of one canvas
+// pixel (some 4.6 dots at 300 dpi) a step.
+void TestChartExport::printedPathIsSmoothAt300Dpi()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    runTool("pdftoppm", {"-r", "300", "-gray", "-singlefile", path, folder.filePath("page")});
+    const QImage page(folder.filePath("page.pgm"));
+    QVERIFY(!page.isNull());
+    auto ink = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 50; }; // black, not the grey frame
+    // The axes: the row and the column with the most ink.
+    int axisRow = 0, axisColumn = 0, best = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x)
+            n += ink(x, y);
+        if (n > best)
+            best = n, axisRow = y;
+    }
+    best = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            n += ink(x, y);
+        if (n > best)
+            best = n, axisColumn = x;
+    }
+    int chartTop = axisRow; // where the y axis ends
+    while (chartTop > 0 && ink(axisColumn, chartTop - 1))
+        --chartTop;
+    // The top edge of the path, column by column, clear of the y labels and the ticks.
+    int previous = -1, largestStep = 0;
+    for (int x = axisColumn + 150; x < axisColumn + 1000; ++x) {
+        int y = chartTop + 5;
+        while (y < axisRow - 25 && !ink(x, y))
+            ++y;
+        QVERIFY2(y < axisRow - 25, qPrintable(QString("no path in column %1").arg(x)));
+        if (previous >= 0)
+            largestStep = std::max(largestStep, std::abs(y - previous));
+        previous = y;
+    }
+    QVERIFY2(largestStep <= 2, qPrintable(QString("the path steps by %1 dots").arg(largestStep)));
+}
+
+// Past the record's bound the page holds the canvas's pixels, as one
+// lossless, unsmoothed image, and says why.
+void TestChartExport::chartTooLargeToRecordPrintsTheScreenImage()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; i <= fits; ++i)
+        w.canvas()->drawLine(10, 5, 10.01f, 5);
+    QVERIFY(!w.canvas()->record().complete());
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
+    QVERIFY2(text.contains("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с "
+                           "разрешением экрана."),
+             qPrintable(text));
+    // page num type width height color comp bpc enc interp ...
     const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 3); // two heading lines and one image
-    // page num type width height color comp bpc enc interp ...
     const QStringList image = images[2].split(' ', Qt::SkipEmptyParts);
     QVERIFY2(image.size() > 9, qPrintable(images[2]));
     QCOMPARE(image[2], QString("image"));

@@ -436,20 +436,31 @@ void TestDesktop::f1OpensOneGuideAndEscapeClosesIt()
 void TestDesktop::findInTheGuide_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("back");     // Shift+Enter after the first match
+    QTest::addColumn<int>("back");     // Shift+Enter presses after typing and one Enter
     QTest::addColumn<QString>("selected"); // empty: nothing found
-    QTest::newRow("a word is selected as it is typed") << "траектори" << false << "траектори";
-    QTest::newRow("case does not matter") << "ЗАРВЕЛОН" << false << "ЗАРВЕЛОН";
-    QTest::newRow("Shift+Enter goes back round the text to the last one") << "Проверка данных" << true
-                                                                            << "Проверка данных";
-    QTest::newRow("a word not in the guide says so") << "синхрофазотрон" << false << "";
+    QTest::addColumn<int>("occurrence"); // of the selection in the text, 0 for the first; -1: the last
+    QTest::addColumn<QString>("status");
+    const QString notFound = QStringLiteral("Не найдено");
+    // Typing finds the first match, Enter the next one.
+    QTest::newRow("a word is selected as it is typed") << "траектори" << 0 << "траектори" << 1 << "";
+    QTest::newRow("case does not matter") << "ЗАРВЕЛОН" << 0 << "ЗАРВЕЛОН" << 1 << "";
+    QTest::newRow("Shift+Enter goes back round the text to the last one") << "Проверка данных" << 1
+                                                                            << "Проверка данных" << -1 << "";
+    // Enter has gone on to the second of two: back to the first, then back round the start to the second.
+    QTest::newRow("Shift+Enter with two matches: the first") << "Таблица точек" << 1 << "Таблица точек" << 0 << "";
+    QTest::newRow("Shift+Enter with two matches, twice: round to the second") << "Таблица точек" << 2
+                                                                               << "Таблица точек" << 1 << "";
+    QTest::newRow("a word not in the guide says so") << "синхрофазотрон" << 0 << "" << 0 << notFound;
+    QTest::newRow("an empty find selects nothing and finds no fault") << "" << 0 << "" << 0 << "";
 }
 
 void TestDesktop::findInTheGuide()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, back);
+    QFETCH(int, back);
     QFETCH(QString, selected);
+    QFETCH(int, occurrence);
+    QFETCH(QString, status);
     Form1 w;
     showActive(w);
     QTest::keyClick(&w, Qt::Key_F1);
@@ -467,19 +478,22 @@ void TestDesktop::findInTheGuide()
     QVERIFY(find->hasFocus());
     typeText(find, typed);
     QTest::keyClick(find, Qt::Key_Return);
-    if (back)
+    for (int i = 0; i < back; ++i)
         QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
 
-    const QString status = guide->findChild<QLabel*>("guideFindStatus")->text();
-    if (selected.isEmpty()) {
-        QVERIFY(text->textCursor().selectedText().isEmpty());
-        QCOMPARE(status, QStringLiteral("Не найдено"));
-    } else {
-        QCOMPARE(text->textCursor().selectedText().toLower(), selected.toLower());
-        QVERIFY2(status.isEmpty(), qPrintable(status));
+    QCOMPARE(guide->findChild<QLabel*>("guideFindStatus")->text(), status);
+    QCOMPARE(text->textCursor().selectedText().toLower(), selected.toLower());
+    if (!selected.isEmpty()) {
+        // Where that occurrence of the word is in the guide.
+        const QString all = text->toPlainText();
+        QList<qsizetype> at;
+        for (qsizetype i = all.indexOf(selected, 0, Qt::CaseInsensitive); i >= 0;
+             i = all.indexOf(selected, i + 1, Qt::CaseInsensitive))
+            at << i;
+        if (typed == "Таблица точек")
+            QCOMPARE(at.size(), 2); // the rows' premise
+        QCOMPARE(text->textCursor().selectionStart(), occurrence < 0 ? at.last() : at.at(occurrence));
     }
-    if (back) // there is one "Проверка данных", near the end: back from it wraps round to itself
-        QVERIFY(text->textCursor().position() > text->toPlainText().size() / 2);
 
     // Escape leaves the find line first, then closes the guide.
     QTest::keyClick(find, Qt::Key_Escape);

@@ -13,7 +13,9 @@ enum class Route { X, Y };
 std::optional<Route> routeFromCode(int routeCode); // 'x' and 'y' only
 
 // Why a formula has no value.
-enum class EvalFault { None, DivisionByZero, NoSuchAngle, TooLarge };
+// Undefined: infinite terms that cancel or vanish (∞ − ∞, 0 · ∞), from a value
+// beyond the double range such as t = 1e400.
+enum class EvalFault { None, DivisionByZero, NoSuchAngle, TooLarge, Undefined };
 
 struct SolveOutcome {
     double value = 0; // unrounded; meaningful only without a fault

@@ -1,14 +1,36 @@
 #pragma once
 
+#include <cstdint>
+
+#include "calc/motion.h"
+#include "services/services.h"
+
 namespace zarvelon {
 
 inline constexpr double TIME_STEP = 0.001;   // seconds of flight between points
 inline constexpr unsigned WHITE = 0xFFFFFF;
 
-// The Plot button: the path from τ = 0 to t as separate points.
+// The τ counter of a plot, one step: accumulated from 0, so that whatever
+// computes a plot's points again gets the very τ Plot drew them at. False,
+// with tau unchanged, once the counter no longer grows.
+inline bool advanceTau(double& tau)
+{
+    const double next = tau + TIME_STEP;
+    if (next == tau)
+        return false;
+    tau = next;
+    return true;
+}
+
+// What the port keeps of a Plot, and the flight it holds.
+PlotRecord plotRecordOf(const MotionInputs& inputs, std::uint64_t points);
+MotionInputs inputsOf(const PlotRecord& plot);
+
+// The Plot button: the path from τ = 0 to t as separate points; the port
+// keeps its inputs and the count of points drawn.
 void runPlot();
 
-// The Clear button: the whole canvas white.
+// The Clear button: the whole canvas white, and no plot kept.
 void runClear();
 
 } // namespace zarvelon

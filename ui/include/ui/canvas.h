@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <optional>
 
+#include "chart/drawing_record.h"
 #include "chart/raster.h"
 
 class Canvas : public QFrame {
@@ -36,6 +37,11 @@ public:
 
     // The drawing, one pixel per device pixel.
     const QImage& image() const { return image_; }
+    // The same drawing as shapes and texts since the canvas was last cleared,
+    // in the image's device pixels, to be drawn again at another size.
+    const zarvelon::DrawingRecord& record() const { return record_; }
+    // Device pixels per side of a plotted point.
+    int dotSize() const { return raster_.dotSize(); }
     // User coordinates of a point given in widget coordinates, once a scale is set.
     std::optional<QPointF> userPointAt(QPointF widgetPos) const;
     // "x = 3.25; y = 1.5" for a widget position, to the precision one pixel
@@ -59,5 +65,6 @@ private:
     QImage image_;
     // The pixel rules (mapping, clipping, dots, lines), shared with the browser canvas.
     zarvelon::Raster raster_;
+    zarvelon::DrawingRecord record_;
     bool changed_ = false;
 };

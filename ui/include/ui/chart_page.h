@@ -1,16 +1,21 @@
 #pragma once
 // The chart on paper: one page with the program's name and the date, the nine
 // fields as they stand, the scale of the last Set scale as typed, and the chart
-// across the page width, its pixels enlarged without smoothing. Printing and
-// the PDF file draw the same page.
+// across the page width, drawn again for the page's resolution from what the
+// canvas recorded: dots of one canvas pixel at their exact places, lines,
+// boxes and labels as text. A drawing too large to record is the screen
+// image enlarged without smoothing, and the page says so. Printing and the
+// PDF file draw the same page.
 
 #include <QDate>
+#include <QFont>
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
 #include <array>
 
 #include "calc/quantity.h"
+#include "chart/drawing_record.h"
 #include "services/services.h"
 
 class Form1;
@@ -25,6 +30,9 @@ struct ChartPage {
     std::array<FieldOnPage, zarvelon::QUANTITY_COUNT> fields;
     zarvelon::ChartExtents scale; // all empty before the first Set scale
     QImage chart;
+    zarvelon::DrawingRecord drawing; // in the image's pixels
+    int dotSize = 1;                 // image pixels per side of a point
+    QFont labelFont;                 // the canvas's, for the labels
 };
 
 // What the window shows at this moment.

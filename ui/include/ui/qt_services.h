@@ -8,7 +8,8 @@ void bindServicesTo(Form1* window);
 void unbindServicesFrom(Form1* window);
 
 // The program's name, icon and the id of its menu entry, so that a desktop
-// ties the window to the entry and shows the entry's icon.
+// ties the window to the entry and shows the entry's icon; and the program's
+// own settings folder, for QSettings in the user's scope.
 void identifyApplication();
 
 // Qt's own Russian texts on the standard buttons ("ОК", "Отмена").
