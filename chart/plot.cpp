@@ -38,6 +38,39 @@ std::optional<Extents> storedExtents()
     return Extents{static_cast<float>(*x), static_cast<float>(*y)};
 }
 
+// Where a stretch of the plot stopped: the τ of the next point, or the end.
+struct Stretch {
+    double tau;
+    bool ended;
+};
+
+// Up to PROGRESS_EVERY points from tau on, each drawn by its own call right
+// after it is computed. τ is accumulated, and a few values of it are added up
+// ahead, so that the chain of additions is not held up by every call; the
+// values are the same as one at a time. The plot ends past `end`, or where
+// the counter no longer grows (nothing new would be drawn). Kept out of line
+// and apart from the progress, so that the loop stays this tight.
+[[gnu::noinline]] Stretch plotStretch(const Flight& flight, double tau, const double end)
+{
+    constexpr int AHEAD = 4;
+    static_assert(PROGRESS_EVERY % AHEAD == 0);
+    for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; drawn += AHEAD) {
+        double taus[AHEAD + 1] = {tau};
+        for (int k = 0; k < AHEAD; ++k)
+            taus[k + 1] = taus[k] + TIME_STEP;
+        for (int k = 0; k < AHEAD; ++k) {
+            if (!(taus[k] <= end))
+                return {taus[k], true};
+            const Point p = flight.at(taus[k]);
+            plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
+            if (taus[k + 1] == taus[k])
+                return {taus[k], true};
+        }
+        tau = taus[AHEAD];
+    }
+    return {tau, false};
+}
+
 } // namespace
 
 void runPlot()
@@ -57,15 +90,9 @@ void runPlot()
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
     startProgress(PLOT_TITLE, PROGRESS_LABEL);
-    std::uint64_t drawn = 0;
-    for (double tau = 0; tau <= end;) {
-        const Point p = flight.at(tau);
-        plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
-        const double next = tau + TIME_STEP;
-        if (next == tau) // the counter no longer grows: nothing new would be drawn
-            break;
-        tau = next;
-        if (++drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
+    for (Stretch s{0, false}; !s.ended;) {
+        s = plotStretch(flight, s.tau, end);
+        if (!s.ended && !reportProgress(s.tau / end))
             break;
     }
     finishProgress();

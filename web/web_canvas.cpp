@@ -94,7 +94,7 @@ void drawLine(float x1, float y1, float x2, float y2)
 void plotPoint(float x, float y)
 {
     Backing& b = backing();
-    if (!b.raster.movesOntoLitPixel(x, y) && b.raster.plotNewPoint(b.image(), x, y))
+    if (!b.raster.changesNothing(x, y) && b.raster.plotNewPoint(b.image(), x, y))
         b.changed = true;
 }
 

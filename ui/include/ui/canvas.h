@@ -19,12 +19,13 @@ public:
 
     void setScale(float x1, float y1, float x2, float y2);
     void drawLine(float x1, float y1, float x2, float y2);
-    // A point on the pixel the last one lit changes nothing but the current
-    // position. A dense plot, thousands of points to a pixel, is mostly that,
-    // so it is told apart here, inline, without mapping the point.
+    // A point on the pixel the last one lit, or off the image, changes
+    // nothing but the current position. A dense plot, thousands of points to
+    // a pixel, or a path that has left the chart, is mostly that, so it is
+    // told apart here, inline, without mapping the point.
     void plotPoint(float x, float y)
     {
-        if (!raster_.movesOntoLitPixel(x, y))
+        if (!raster_.changesNothing(x, y))
             plotNewPoint(x, y);
     }
     void printText(const QString& text);
