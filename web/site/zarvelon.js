@@ -163,7 +163,9 @@ var Zarvelon = (() => {
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   }
 
-  function showProgress(title, label, fraction) {
+  // step counts PROGRESS_STEPS of the engine's; -1 is a busy bar, for a
+  // flight so long that the bar would stand at 0 (1e300 s, say).
+  function showProgress(title, label, step) {
     const dialog = $("progress");
     if (!dialog.open) {
       $("progress-title").textContent = title;
@@ -172,10 +174,7 @@ var Zarvelon = (() => {
       dialog.showModal();
       $("progress-cancel").focus();
     }
-    // A flight so long that the bar would stand at 0 (1e300 s, say) shows a
-    // busy bar instead, as on the desktop, until there is a step to show.
-    const step = Math.max(0, Math.min(1000, Math.round(fraction * 1000)));
-    if (step === 0)
+    if (step < 0)
       $("progress-bar").removeAttribute("value");
     else
       $("progress-bar").value = step;
