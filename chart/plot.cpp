@@ -50,8 +50,10 @@ struct Stretch {
 // values are the same as one at a time. The plot ends past `end`, or where
 // the counter no longer grows (nothing new would be drawn). Kept out of line
 // and apart from the progress, so that the loop stays this tight.
-[[gnu::noinline]] Stretch plotStretch(const Flight& flight, double tau, const double end)
+[[gnu::noinline]] Stretch plotStretch(const Flight& path, double tau, const double end)
 {
+    // A copy of its own, which no call can reach: its terms stay in registers.
+    const Flight flight = path;
     constexpr int AHEAD = 4;
     static_assert(PROGRESS_EVERY % AHEAD == 0);
     for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; drawn += AHEAD) {
