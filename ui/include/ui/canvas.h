@@ -6,7 +6,9 @@
 // tooltip reads off the user coordinates under the pointer.
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 #include <optional>
@@ -55,10 +57,18 @@ private:
     // The image's pixels for the raster; detaches a shared copy first.
     zarvelon::PixelImage pixels();
     void plotNewPoint(float x, float y);
+    // The painter labels are drawn with, opened with the label font at the
+    // first label and kept until the handler presents its drawing: Set scale
+    // prints thousands. Closed before the image is reallocated, and before a
+    // copy of it would be drawn into.
+    void beginLabels();
+    void endLabels();
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
 
     QImage image_;
     // The pixel rules (mapping, clipping, dots, lines), shared with the browser canvas.
     zarvelon::Raster raster_;
     bool changed_ = false;
+    QPainter labelPainter_;
+    std::optional<QFontMetrics> labelMetrics_;
 };
