@@ -20,20 +20,27 @@
 #include "chart/plot.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "testing/modal_answerer.h"
 
 namespace {
 
-// V = 1 at 45°, and a force of 9.8 N straight up on 1 kg cancels gravity:
-// the path is the chart's diagonal, so every point lands on the canvas and is
-// drawn, none is clipped away early.
-zarvelon::MotionInputs flight(double t)
+// Across: V = 1 at 45°, and a force of 9.8 N straight up on 1 kg cancels
+// gravity: the path is the chart's diagonal, so every point lands on the
+// canvas and is drawn, none is clipped away early; extents a quarter beyond
+// the path's end at t.
+// Leaving: V = 10 at 45° under gravity alone on an 11 × 3 chart: the path
+// falls below the bottom edge after about 1.5 s, and every later point is
+// refused.
+enum class Path { Across, Leaving };
+
+zarvelon::MotionInputs flight(Path path, double t)
 {
     zarvelon::MotionInputs in;
-    in.V = 1;
+    in.V = path == Path::Across ? 1 : 10;
     in.A = 45;
     in.t = t;
-    in.F = 9.8;
-    in.B = 90;
+    in.F = path == Path::Across ? 9.8 : 0;
+    in.B = path == Path::Across ? 90 : 0;
     in.m = 1;
     return in;
 }
@@ -41,8 +48,13 @@ std::array<double, 9> fieldValues(const zarvelon::MotionInputs& in)
 {
     return {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
 }
-// Extents a quarter beyond the path's end at t.
-std::string extentFor(double t) { return zarvelon::formatNumber(std::ceil(t * 0.75)); }
+zarvelon::ChartExtents extentsFor(Path path, double t)
+{
+    if (path == Path::Leaving)
+        return {"11", "3"};
+    const std::string e = zarvelon::formatNumber(std::ceil(t * 0.75));
+    return {e, e};
+}
 
 // The points runPlot draws for a flight of t seconds: its counter is
 // accumulated, so this is not exactly 1000·t + 1.
@@ -95,13 +107,13 @@ private:
 
 // The Plot button of a shown window, through runPlot, the Qt services and the
 // canvas, then the one screen repaint that follows it.
-void plot(benchmark::State& state, double t)
+void plot(benchmark::State& state, Path path, double t)
 {
     Form1 window;
-    const auto values = fieldValues(flight(t));
+    const auto values = fieldValues(flight(path, t));
     for (int i = 0; i < 9; ++i)
         window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
-    window.chartExtents() = {extentFor(t), extentFor(t)};
+    window.chartExtents() = extentsFor(path, t);
     auto* button = window.findChild<QPushButton*>("Command4");
     auto* canvas = window.canvas();
     // Only the canvas: a field's blinking cursor repaints on its own.
@@ -128,9 +140,9 @@ void plot(benchmark::State& state, double t)
 
 // runPlot's loop with the drawing taken out: accumulate τ, evaluate the
 // flight, hand both coordinates on in single precision.
-void bareLoop(benchmark::State& state, double t)
+void bareLoop(benchmark::State& state, Path which, double t)
 {
-    const zarvelon::Flight path = zarvelon::Flight::of(flight(t));
+    const zarvelon::Flight path = zarvelon::Flight::of(flight(which, t));
     std::int64_t points = 0;
     for (auto _ : state) {
         std::uint64_t drawn = 0;
@@ -150,6 +162,33 @@ void bareLoop(benchmark::State& state, double t)
     state.SetItemsProcessed(points);
     state.counters["points"] = double(pointsOf(t));
     state.counters["repaints"] = 0; // every run reports the same counters: the CSV report wants it
+}
+
+// Set scale through the window, its four questions answered, to the repaint
+// that shows the axes: `ticks` ticks per axis (extents ticks, spacing 1).
+void setScale(benchmark::State& state, int ticks)
+{
+    Form1 window;
+    auto* button = window.findChild<QPushButton*>("Command6");
+    PaintWatch watch(window.canvas(), PaintWatch::Inside::No);
+    window.show();
+    if (!watch.waitForPaint()) {
+        failBenchmark(state, "the window was never painted");
+        return;
+    }
+    const QString extent = QString::number(ticks);
+    for (auto _ : state) {
+        ModalAnswerer answerer;
+        for (const QString& answer : {extent, extent, QString("1"), QString("1")})
+            answerer.answer(answer);
+        button->click();
+        if (!answerer.allAnswered() || !watch.waitForPaint()) {
+            failBenchmark(state, "Set scale did not draw");
+            return;
+        }
+    }
+    state.counters["points"] = 0;
+    state.counters["repaints"] = 0;
 }
 
 template <class Window>
@@ -193,9 +232,14 @@ int main(int argc, char** argv)
     };
     for (double t : {1, 100, 10'000}) {
         const std::string at = "/t=" + zarvelon::formatNumber(t);
-        add("plot" + at, plot, t);
-        add("bare loop" + at, bareLoop, t);
+        add("plot" + at, plot, Path::Across, t);
+        add("bare loop" + at, bareLoop, Path::Across, t);
     }
+    add("plot/leaving t=10000", plot, Path::Leaving, 10'000);
+    add("bare loop/leaving t=10000", bareLoop, Path::Leaving, 10'000);
+    // One tick per axis: what the four dialogs cost alone.
+    add("set scale/9999 ticks", setScale, 9999);
+    add("set scale/1 tick", setScale, 1);
     add("window start/Form1", start<Form1>);
     add("window start/bare QWidget", start<QWidget>);
 

@@ -1,9 +1,17 @@
-// The page in headless Chromium, served from build-web/site/ on 127.0.0.1:
-// the Plot of 1e7 points (the desktop benchmark's t = 10000 s diagonal
-// flight), from the click to the frame that shows it, and the time from
-// the start of loading to the first frame the engine drew, with the cache
-// off. Prints one line per figure as "name best median" in seconds.
-//   node bench/web_page.mjs [runs]
+// The page in headless Chromium, served from a built site folder (default
+// build-web/site/) on 127.0.0.1. Figures, each from the click to the frame
+// that shows it:
+//   page_plot_across, page_plot_leaving: Plot of 1e7 points (t = 10000 s), the
+//     desktop benchmark's two flights, after one warm-up plot;
+//   js_loop_across, js_loop_leaving: the same points written by hand in plain
+//     JavaScript into an ImageData, put on a canvas;
+//   page_first_plot: the first Plot after the page has loaded (across);
+//   page_set_scale_9999, page_set_scale_1: Set scale with 9 999 ticks and
+//     with one tick per axis (what its dialogs cost alone), answered at once;
+//   page_first_frame: from the start of loading to the first frame the engine
+//     drew, with the cache off.
+// Prints one line per figure as "name best median" in seconds.
+//   node bench/web_page.mjs [runs] [site folder]
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -13,14 +21,112 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // puppeteer-core as the browser tests pin it.
 const puppeteer = createRequire(path.join(root, "tests/web/package.json"))("puppeteer-core");
 const runs = Number(process.argv[2] ?? 5);
+const site = path.resolve(process.argv[3] ?? path.join(root, "build-web/site"));
 
-const server = await serveSite(path.join(root, "build-web/site"));
+// The desktop benchmark's flights (bench/bench_window.cpp) and their extents.
+const FLIGHTS = {
+  across: { fields: { txt1: "1", txt2: "45", txt5: "10000", txt6: "9.8", txt7: "90", txt8: "1" }, extents: ["7500", "7500"] },
+  leaving: { fields: { txt1: "10", txt2: "45", txt5: "10000", txt6: "0", txt7: "0", txt8: "1" }, extents: ["11", "3"] },
+};
+
+// Set scale with the given answers, each typed the moment its box opens.
+// Returns the seconds from the click to the frame after it.
+// The page is brought to the front first: a page behind another gets no frames.
+async function setScale(page, answers) {
+  await page.bringToFront();
+  return page.evaluate(async (answers) => {
+    const box = document.getElementById("box");
+    const first = Zarvelon.state.boxesOpened;
+    let answered = 0;
+    const start = performance.now();
+    const done = Zarvelon.click(6);
+    // Each box once, as soon as it has opened.
+    const answer = () => {
+      if (answered < answers.length && box.open && Zarvelon.state.boxesOpened > first + answered) {
+        document.getElementById("box-input").value = answers[answered++];
+        document.getElementById("box-ok").click();
+      }
+    };
+    const poll = setInterval(answer, 0);
+    const watch = new MutationObserver(answer);
+    watch.observe(box, { attributes: true, attributeFilter: ["open"] });
+    answer();
+    await done;
+    clearInterval(poll);
+    watch.disconnect();
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    return (performance.now() - start) / 1000;
+  }, answers);
+}
+
+async function openPage(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1024 });
+  await page.goto(origin);
+  await page.waitForFunction(() => Zarvelon.state.presents > 0 && !Zarvelon.state.busy);
+  return page;
+}
+
+async function typeFlight(page, which) {
+  await page.evaluate((values) => {
+    for (const [id, text] of Object.entries(values))
+      document.getElementById(id).value = text;
+  }, FLIGHTS[which].fields);
+}
+
+const timedPlot = async (page) =>
+  (await page.bringToFront(), page).evaluate(async () => {
+    const start = performance.now();
+    await Zarvelon.click(4);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    return (performance.now() - start) / 1000;
+  });
+
+// runPlot's points as plain JavaScript would draw them: the same flight, the
+// same single-precision coordinates and pixel mapping, into an ImageData put
+// on a canvas of the chart's size.
+const timedLoop = async (page, which) =>
+  (await page.bringToFront(), page).evaluate(async (fields, extents) => {
+    const V = +fields.txt1, A = +fields.txt2, t = +fields.txt5, F = +fields.txt6, B = +fields.txt7, m = +fields.txt8;
+    const W = 703, H = 399, radians = Math.PI / 180;
+    const canvas = document.createElement("canvas");
+    canvas.width = W;
+    canvas.height = H;
+    const context = canvas.getContext("2d");
+    const start = performance.now();
+    const image = new ImageData(W, H);
+    const pixels = new Uint32Array(image.data.buffer);
+    pixels.fill(0xffffffff);
+    const vx = V * Math.cos(A * radians), vy = V * Math.sin(A * radians);
+    const fx = F * Math.cos(B * radians), fy = F * Math.sin(B * radians), twoM = m * 2;
+    const top = Math.fround(+extents[1]), right = Math.fround(+extents[0]), bottom = -1;
+    const factorX = W / right, factorY = H / (bottom - top);
+    for (let tau = 0; tau <= t; tau += 0.001) {
+      const tau2 = tau * tau;
+      const x = Math.fround(tau * vx + (tau2 * fx) / twoM);
+      const y = Math.fround(tau * vy + -4.9 * tau2 + (tau2 * fy) / twoM);
+      const px = x * factorX, py = (y - top) * factorY;
+      if (px >= 0 && px < W && py >= 0 && py < H)
+        pixels[(py | 0) * W + (px | 0)] = 0xff000000;
+    }
+    context.putImageData(image, 0, 0);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    return (performance.now() - start) / 1000;
+  }, FLIGHTS[which].fields, FLIGHTS[which].extents);
+
+const figures = {};
+const record = (name, value) => {
+  if (process.env.BENCH_TRACE)
+    console.error(name, value);
+  (figures[name] ??= []).push(value);
+};
+
+const server = await serveSite(site);
 let browser;
 try {
   const origin = server.origin;
   browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
 
-  const loads = [];
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
@@ -28,47 +134,45 @@ try {
     await page.goto(origin);
     await page.waitForFunction(() => Zarvelon.state.firstFrameAt !== null);
     // performance.now() counts from the start of the navigation.
-    loads.push((await page.evaluate(() => Zarvelon.state.firstFrameAt)) / 1000);
+    record("page_first_frame", (await page.evaluate(() => Zarvelon.state.firstFrameAt)) / 1000);
     await page.close();
   }
 
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1024 });
-  await page.goto(origin);
-  await page.waitForFunction(() => Zarvelon.state.presents > 0 && !Zarvelon.state.busy);
-  // The desktop benchmark's flight: along the chart's diagonal, every point on the canvas.
-  await page.evaluate(() => {
-    const values = { txt1: "1", txt2: "45", txt5: "10000", txt6: "9.8", txt7: "90", txt8: "1" };
-    for (const [id, text] of Object.entries(values))
-      document.getElementById(id).value = text;
-  });
-  // Set scale 7500 by 7500 (the desktop benchmark's extents), one tick per axis.
-  const first = await page.evaluate(() => Zarvelon.state.boxesOpened);
-  const scaled = page.evaluate(() => Zarvelon.click(6));
-  for (let k = 0; k < 4; k++) {
-    await page.waitForFunction((n) => Zarvelon.state.boxesOpened > n && document.getElementById("box").open, {}, first + k);
-    await page.evaluate(() => {
-      document.getElementById("box-input").value = "7500";
-      document.getElementById("box-ok").click();
-    });
+  for (let i = 0; i < runs; i++) {
+    const page = await openPage(browser, origin);
+    await typeFlight(page, "across");
+    await setScale(page, [...FLIGHTS.across.extents, "7500", "7500"]);
+    record("page_first_plot", await timedPlot(page));
+    await page.close();
   }
-  await scaled;
 
-  const plots = [];
+  const pages = {};
+  for (const which of Object.keys(FLIGHTS)) {
+    pages[which] = await openPage(browser, origin);
+    await typeFlight(pages[which], which);
+    await setScale(pages[which], [...FLIGHTS[which].extents, "1", "1"]);
+    // Warm-up: one run of each, not counted.
+    await timedPlot(pages[which]);
+    await timedLoop(pages[which], which);
+  }
+  const scalePage = await openPage(browser, origin);
+  await setScale(scalePage, ["9999", "9999", "1", "1"]);
+  await setScale(scalePage, ["1", "1", "1", "1"]);
+  // Interleaved, so that a slow spell of the machine does not fall on one figure only.
   for (let i = 0; i < runs; i++)
-    plots.push(await page.evaluate(async () => {
-      const start = performance.now();
-      await Zarvelon.click(4);
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      return (performance.now() - start) / 1000;
-    }));
+    for (const which of Object.keys(FLIGHTS)) {
+      record(`page_plot_${which}`, await timedPlot(pages[which]));
+      record(`js_loop_${which}`, await timedLoop(pages[which], which));
+      if (which === "across") {
+        record("page_set_scale_9999", await setScale(scalePage, ["9999", "9999", "1", "1"]));
+        record("page_set_scale_1", await setScale(scalePage, ["1", "1", "1", "1"]));
+      }
+    }
 
-  const report = (name, values) => {
+  for (const [name, values] of Object.entries(figures)) {
     const sorted = [...values].sort((a, b) => a - b);
     console.log(`${name} ${sorted[0]} ${sorted[Math.floor((sorted.length - 1) / 2)]}`);
-  };
-  report("page_plot_1e7", plots);
-  report("page_first_frame", loads);
+  }
 } finally {
   await browser?.close();
   await server.stop();

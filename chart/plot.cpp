@@ -41,6 +41,45 @@ std::optional<Extents> storedExtents()
     return Extents{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(-axisMargin(*y))};
 }
 
+// Where a stretch of the plot stopped: the τ of the next point, or the end,
+// and how many points it drew.
+struct Stretch {
+    double tau;
+    bool ended;
+    std::uint64_t points;
+};
+
+// Up to PROGRESS_EVERY points from tau on, each drawn by its own call right
+// after it is computed. τ is accumulated, and a few values of it are added up
+// ahead, so that the chain of additions is not held up by every call; the
+// values are the same as one at a time. The plot ends past `end`, or where
+// the counter no longer grows (nothing new would be drawn). Kept out of line
+// and apart from the progress, so that the loop stays this tight.
+[[gnu::noinline]] Stretch plotStretch(const Flight& path, double tau, const double end)
+{
+    // A copy of its own, which no call can reach: its terms stay in registers.
+    const Flight flight = path;
+    constexpr int AHEAD = 4;
+    static_assert(PROGRESS_EVERY % AHEAD == 0);
+    for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; drawn += AHEAD) {
+        double taus[AHEAD + 1] = {tau};
+        for (int k = 0; k < AHEAD; ++k) {
+            taus[k + 1] = taus[k];
+            advanceTau(taus[k + 1]); // unchanged once the counter no longer grows
+        }
+        for (int k = 0; k < AHEAD; ++k) {
+            if (!(taus[k] <= end))
+                return {taus[k], true, drawn + k};
+            const Point p = flight.at(taus[k]);
+            plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
+            if (taus[k + 1] == taus[k])
+                return {taus[k], true, drawn + k + 1};
+        }
+        tau = taus[AHEAD];
+    }
+    return {tau, false, PROGRESS_EVERY};
+}
+
 } // namespace
 
 PlotRecord plotRecordOf(const MotionInputs& in, std::uint64_t points)
@@ -72,13 +111,10 @@ void runPlot()
     const double end = inputs.t;
     startProgress(PLOT_TITLE, PROGRESS_LABEL);
     std::uint64_t drawn = 0;
-    for (double tau = 0; tau <= end;) {
-        const Point p = flight.at(tau);
-        plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
-        ++drawn;
-        if (!advanceTau(tau)) // nothing new would be drawn
-            break;
-        if (drawn % PROGRESS_EVERY == 0 && !reportProgress(tau / end))
+    for (Stretch s{0, false, 0}; !s.ended;) {
+        s = plotStretch(flight, s.tau, end);
+        drawn += s.points;
+        if (!s.ended && !reportProgress(s.tau / end))
             break;
     }
     setLastPlot(plotRecordOf(inputs, drawn));

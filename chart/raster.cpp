@@ -13,6 +13,8 @@ namespace {
 // integer arithmetic.
 constexpr double TEXT_REACH = 1e5;
 
+constexpr float ALL = std::numeric_limits<float>::infinity();
+
 DevicePoint operator+(DevicePoint a, DevicePoint b) { return {a.x + b.x, a.y + b.y}; }
 DevicePoint operator*(double t, DevicePoint p) { return {t * p.x, t * p.y}; }
 
@@ -56,6 +58,7 @@ void Raster::resize(int width, int height, int dotSize)
     width_ = width;
     height_ = height;
     dotSize_ = dotSize;
+    findNearCell();
 }
 
 void Raster::setScale(float x1, float y1, float x2, float y2)
@@ -68,6 +71,37 @@ void Raster::setScale(float x1, float y1, float x2, float y2)
     rightEdge_ = x2;
     bottomEdge_ = y2;
     scaled_ = true;
+    findNearCell();
+}
+
+// Where an axis's image begins and ends in user units, widened well past what
+// rounding in the mapping can move a pixel's edge by (in double precision,
+// relative to the larger end) and then by a few floats; the edge value itself
+// (drawn in the last pixel) is inside. A scale not finite lets every point
+// through to the exact test.
+void Raster::findNearCell()
+{
+    if (!scaled_) {
+        near_ = NO_CELL;
+        return;
+    }
+    const auto span = [](double origin, double factor, int pixels, float edge) -> std::pair<float, float> {
+        const double other = origin + pixels / factor;
+        const double margin = (std::abs(origin) + std::abs(other)) * 1e-12;
+        const double low = std::min(origin, other) - margin, high = std::max(origin, other) + margin;
+        constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+        if (!std::isfinite(low) || !std::isfinite(high) || !(low >= -FLOAT_MAX && high <= FLOAT_MAX))
+            return {-ALL, ALL};
+        float lo = std::min(float(low), edge), hi = std::max(float(high), edge);
+        for (int i = 0; i < 2; ++i) {
+            lo = std::nextafter(lo, -ALL);
+            hi = std::nextafter(hi, ALL);
+        }
+        return {lo, hi};
+    };
+    const auto [xLow, xHigh] = span(originX_, factorX_, width_, rightEdge_);
+    const auto [yLow, yHigh] = span(originY_, factorY_, height_, bottomEdge_);
+    near_ = {xLow, xHigh, yLow, yHigh};
 }
 
 DevicePoint Raster::toDevice(double x, double y) const

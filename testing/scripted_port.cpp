@@ -79,6 +79,7 @@ void startProgress(const std::string&, const std::string&) { ++state().progressS
 bool reportProgress(double fraction)
 {
     state().progressReports.push_back(fraction);
+    state().pointsAtReports.push_back(state().pointCount);
     const auto& cancelAt = state().cancelAfterReports;
     return !(cancelAt && static_cast<int>(state().progressReports.size()) >= *cancelAt);
 }

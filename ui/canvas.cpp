@@ -53,6 +53,7 @@ void Canvas::fitImage()
     const QSize device(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
     if (image_.size() == device)
         return;
+    endLabels();
     image_ = QImage(device, QImage::Format_RGB32);
     image_.fill(BACKGROUND);
     record_.clear(BACKGROUND);
@@ -61,6 +62,8 @@ void Canvas::fitImage()
 
 zarvelon::PixelImage Canvas::pixels()
 {
+    if (!image_.isDetached())
+        endLabels(); // bits() is about to detach from the copy the painter draws into
     return {reinterpret_cast<std::uint32_t*>(image_.bits()), int(image_.bytesPerLine() / sizeof(QRgb))};
 }
 
@@ -88,25 +91,40 @@ void Canvas::drawLine(float x1, float y1, float x2, float y2)
     record_.line(a.x, a.y, b.x, b.y);
 }
 
+void Canvas::beginLabels()
+{
+    if (labelPainter_.isActive() && image_.isDetached())
+        return;
+    endLabels();
+    labelPainter_.begin(&image_);
+    QFont labelFont = font();
+    labelFont.setPixelSize(LABEL_PIXEL_SIZE * raster_.dotSize());
+    labelPainter_.setFont(labelFont);
+    labelPainter_.setPen(QColor::fromRgb(zarvelon::RASTER_FOREGROUND));
+    labelMetrics_.emplace(labelPainter_.fontMetrics());
+}
+
+void Canvas::endLabels()
+{
+    if (labelPainter_.isActive())
+        labelPainter_.end();
+}
+
 void Canvas::printText(const QString& text)
 {
     raster_.forgetLitCell();
     if (image_.isNull())
         return;
-    QPainter painter(&image_);
-    QFont labelFont = font();
-    labelFont.setPixelSize(LABEL_PIXEL_SIZE * raster_.dotSize());
-    painter.setFont(labelFont);
-    const QFontMetrics metrics = painter.fontMetrics();
+    beginLabels();
+    const QFontMetrics& metrics = *labelMetrics_;
     // The ink box is relative to the baseline; the raster wants it from the corner.
     const QRect ink = metrics.tightBoundingRect(text);
     const std::optional<zarvelon::DevicePoint> p = raster_.labelOrigin(ink.right(), metrics.ascent() + ink.bottom());
     if (!p)
         return;
-    painter.setPen(QColor::fromRgb(zarvelon::RASTER_FOREGROUND));
-    painter.drawText(QPointF(p->x, p->y + metrics.ascent()), text);
+    labelPainter_.drawText(QPointF(p->x, p->y + metrics.ascent()), text);
     changed_ = true;
-    record_.label(p->x, p->y, labelFont.pixelSize(), text.toStdString());
+    record_.label(p->x, p->y, labelPainter_.font().pixelSize(), text.toStdString());
 }
 
 void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
@@ -122,6 +140,7 @@ void Canvas::fillAll(QRgb colour)
 {
     fitImage();
     raster_.forgetLitCell();
+    endLabels();
     image_.fill(QColor::fromRgb(colour | 0xFF000000));
     record_.clear(colour);
     changed_ = true;
@@ -130,6 +149,7 @@ void Canvas::fillAll(QRgb colour)
 void Canvas::present()
 {
     raster_.forgetLitCell();
+    endLabels();
     if (!changed_)
         return;
     changed_ = false;

@@ -152,13 +152,27 @@ QString buttonStyle(const QColor& colour)
 
 } // namespace
 
+// The icon comes once the window has been painted the first time (the
+// canvas is painted with it): looking it up in the icon theme and starting
+// the SVG engine would otherwise hold up the first paint by a fifth of the
+// start. The theme's icon when installed (it follows the user's icon theme),
+// else the copy built in.
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pic_ && event->type() == QEvent::Paint && !iconAsked_) {
+        iconAsked_ = true;
+        pic_->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(QIcon::fromTheme("zarvelon", QIcon(":/zarvelon/zarvelon.svg"))); },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("Зарвелон"));
-    // The theme's icon when installed (it follows the user's icon theme),
-    // else the copy built in.
-    setWindowIcon(QIcon::fromTheme("zarvelon", QIcon(":/zarvelon/zarvelon.svg")));
     auto* content = new QWidget;
     content->setObjectName("content");
     content->setFixedSize(CLIENT_SIZE);
@@ -238,6 +252,7 @@ void Form1::createControls(QWidget* content)
         buttons_[i] = button;
     }
     pic_ = new Canvas(content);
+    pic_->installEventFilter(this); // its first paint brings the window icon
     pic_->setObjectName("pic");
     pic_->setGeometry(CANVAS_GEOMETRY);
     pic_->setFocusPolicy(Qt::StrongFocus);

@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "chart/progress_policy.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "services/services.h"
@@ -31,14 +32,11 @@ zarvelon::PlotRecord plotted;
 const QString OK_TEXT = QStringLiteral("ОК");
 const QString CANCEL_TEXT = QStringLiteral("Отмена");
 
-// The progress of a long plot. The dialog appears only after SHOW_AFTER_MS,
-// and the screen is brought up to date at most every REFRESH_MS.
-constexpr qint64 SHOW_AFTER_MS = 500;
-constexpr qint64 REFRESH_MS = 50;
-constexpr int PROGRESS_STEPS = 1000;
+// The progress of a long plot: the policy says when the dialog shows and
+// what its bar says; the screen is brought up to date at each refresh.
+QElapsedTimer progressClock;
 struct Progress {
-    QElapsedTimer clock;
-    qint64 lastRefresh = 0;
+    zarvelon::ProgressPolicy policy{[] { return double(progressClock.elapsed()); }};
     QString title, label;
     std::unique_ptr<QProgressDialog> dialog;
 } progress;
@@ -204,17 +202,17 @@ void startProgress(const std::string& title, const std::string& label)
 {
     progress.title = QString::fromUtf8(title);
     progress.label = QString::fromUtf8(label);
-    progress.lastRefresh = 0;
     progress.dialog.reset();
-    progress.clock.start();
+    if (!progressClock.isValid())
+        progressClock.start();
+    progress.policy.start();
 }
 
 bool reportProgress(double fraction)
 {
-    const qint64 now = progress.clock.elapsed();
-    if (now < SHOW_AFTER_MS || now - progress.lastRefresh < REFRESH_MS)
+    const std::optional<ProgressBar> bar = progress.policy.report(fraction);
+    if (!bar)
         return !(progress.dialog && progress.dialog->wasCanceled());
-    progress.lastRefresh = now;
     if (!progress.dialog) {
         progress.dialog = std::make_unique<QProgressDialog>(progress.label, CANCEL_TEXT, 0,
                                                             PROGRESS_STEPS, window);
@@ -227,20 +225,20 @@ bool reportProgress(double fraction)
     }
     if (Canvas* c = canvas())
         c->present(); // the points so far
-    // A flight so long that the bar would stand at 0 % (1e300 s, say) shows a
-    // busy bar instead, so the user sees the work going on; it counts again
-    // once there is a step to show.
-    const int step = std::clamp(int(fraction * PROGRESS_STEPS), 0, PROGRESS_STEPS);
-    if (step == 0) {
+    if (bar->busy) {
         progress.dialog->setRange(0, 0);
     } else {
         progress.dialog->setRange(0, PROGRESS_STEPS);
-        progress.dialog->setValue(step);
+        progress.dialog->setValue(bar->step);
     }
     QCoreApplication::processEvents();
     return !progress.dialog->wasCanceled();
 }
 
-void finishProgress() { progress.dialog.reset(); }
+void finishProgress()
+{
+    progress.dialog.reset();
+    progress.policy.finish();
+}
 
 } // namespace zarvelon

@@ -33,11 +33,12 @@ struct Backing {
     zarvelon::PixelImage image() { return {pixels.data(), web::CANVAS_WIDTH}; }
 };
 
-Backing& backing()
-{
-    static Backing b;
-    return b;
-}
+// A plain global, not a first-use static: the guard of one would sit on the
+// path of every plotted point, and Asyncify takes its lock for a call that
+// may unwind, instrumenting the whole plot loop.
+Backing theBacking;
+
+Backing& backing() { return theBacking; }
 
 } // namespace
 
@@ -94,7 +95,7 @@ void drawLine(float x1, float y1, float x2, float y2)
 void plotPoint(float x, float y)
 {
     Backing& b = backing();
-    if (!b.raster.movesOntoLitPixel(x, y) && b.raster.plotNewPoint(b.image(), x, y))
+    if (!b.raster.changesNothing(x, y) && b.raster.plotNewPoint(b.image(), x, y))
         b.changed = true;
 }
 

@@ -7,21 +7,19 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "chart/progress_policy.h"
 #include "services/services.h"
 #include "web_canvas.h"
 
 namespace {
 
-// The dialog appears only after SHOW_AFTER_MS; after that the page gets the
-// thread back at most every REFRESH_MS, to repaint and to see Cancel.
-constexpr double SHOW_AFTER_MS = 500;
-constexpr double REFRESH_MS = 50;
-
+// The policy says when the dialog shows and what its bar says; at each
+// refresh the page gets the thread back, to repaint and to see Cancel.
 struct Progress {
-    double started = 0, lastRefresh = 0;
+    zarvelon::ProgressPolicy policy{[] { return emscripten_get_now(); }};
     std::string title, label;
-    bool shown = false;
 } progress;
 
 // Text the page's script handed over in memory from malloc.
@@ -41,8 +39,9 @@ EM_ASYNC_JS(void, js_show_message, (const char* text, const char* title, int ico
 EM_JS(char*, js_field_text, (int position), { return Zarvelon.newText(Zarvelon.fieldText(position)); });
 EM_JS(void, js_set_field_text, (int position, const char* text),
       { Zarvelon.setFieldText(position, UTF8ToString(text)); });
-EM_JS(void, js_show_progress, (const char* title, const char* label, double fraction),
-      { Zarvelon.showProgress(UTF8ToString(title), UTF8ToString(label), fraction); });
+// step is of PROGRESS_STEPS, or -1 for a busy bar.
+EM_JS(void, js_show_progress, (const char* title, const char* label, int step),
+      { Zarvelon.showProgress(UTF8ToString(title), UTF8ToString(label), step); });
 EM_ASYNC_JS(int, js_yield_to_page, (), { return await Zarvelon.yieldToPage(); });
 EM_JS(int, js_progress_cancelled, (), { return Zarvelon.progressCancelled(); });
 EM_JS(void, js_hide_progress, (), { Zarvelon.hideProgress(); });
@@ -79,28 +78,24 @@ void startProgress(const std::string& title, const std::string& label)
 {
     progress.title = title;
     progress.label = label;
-    progress.started = emscripten_get_now();
-    progress.lastRefresh = 0;
-    progress.shown = false;
+    progress.policy.start();
 }
 
 bool reportProgress(double fraction)
 {
-    const double now = emscripten_get_now() - progress.started;
-    if (now < SHOW_AFTER_MS || now - progress.lastRefresh < REFRESH_MS)
-        return !(progress.shown && js_progress_cancelled());
-    progress.lastRefresh = now;
-    progress.shown = true;
+    const std::optional<ProgressBar> bar = progress.policy.report(fraction);
+    if (!bar)
+        return !(progress.policy.shown() && js_progress_cancelled());
     web::presentCanvas(); // the points so far
-    js_show_progress(progress.title.c_str(), progress.label.c_str(), fraction);
+    js_show_progress(progress.title.c_str(), progress.label.c_str(), bar->busy ? -1 : bar->step);
     return !js_yield_to_page();
 }
 
 void finishProgress()
 {
-    if (progress.shown)
+    if (progress.policy.shown())
         js_hide_progress();
-    progress.shown = false;
+    progress.policy.finish();
 }
 
 } // namespace zarvelon

@@ -169,6 +169,14 @@ void TestPlot::cancelStopsTheLoop()
     QCOMPARE(s.progressFinishes, 1);
     // Progress is reported as the fraction of the flight done.
     QVERIFY(s.progressReports[0] > 0 && s.progressReports[0] < s.progressReports[1] && s.progressReports[1] < 1);
+    // At a steady count of points, the same between any two reports, and
+    // the stop comes at once: not a point after the cancelling report.
+    const std::uint64_t every = s.pointsAtReports[0];
+    QVERIFY(every > 1000);
+    QCOMPARE(s.pointsAtReports[1], 2 * every);
+    QCOMPARE(s.pointCount, s.pointsAtReports[1]);
+    // The fraction is the τ of the next point over the flight's time.
+    QVERIFY(std::abs(s.progressReports[0] - double(every) * 0.001 / 1e6) < 1e-12);
 }
 
 void TestPlot::clearPaintsTheWholeCanvasWhite()

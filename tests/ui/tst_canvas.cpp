@@ -5,7 +5,11 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QCryptographicHash>
 #include <cmath>
+
+#include "calc/motion.h"
+#include "chart/plot.h"
 
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
@@ -102,6 +106,8 @@ private slots:
     void onePressRepaintsTheCanvasOnce();
     void longPlotCanBeCancelled_data();
     void longPlotCanBeCancelled();
+    void plotsKeepTheirPixels_data();
+    void plotsKeepTheirPixels();
 };
 
 void TestCanvas::originSitsOneHundredFirstAboveTheBottom()
@@ -517,6 +523,67 @@ void TestCanvas::longPlotCanBeCancelled()
     const QImage& image = w.canvas()->image();
     QCOMPARE(image.pixel(image.width() - 1, 0), WHITE);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+// The digest of an image's pixels, row by row, without the padding at the end of a row.
+QByteArray pixelDigest(const QImage& image)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4));
+    return hash.result().toHex().left(24);
+}
+
+void TestCanvas::plotsKeepTheirPixels_data()
+{
+    QTest::addColumn<QList<double>>("flight"); // V, A, t, F, B, m
+    QTest::addColumn<QRectF>("scale");         // x1, y1 as the top left, x2, y2 as the bottom right
+    QTest::addColumn<QByteArray>("digest");
+    const auto scale = [](double x1, double y1, double x2, double y2) { return QRectF(QPointF(x1, y1), QPointF(x2, y2)); };
+    QTest::newRow("across, dense") << QList<double>{1, 45, 20, 9.8, 90, 1} << scale(0, 7.5, 7.5, -1)
+                                   << QByteArray("1b9e16051f1218b16ad042a7");
+    QTest::newRow("leaves to the right") << QList<double>{10, 45, 100, 0, 0, 1} << scale(0, 3, 11, -1)
+                                         << QByteArray("e9fdd0a11a9ba4bb701237eb");
+    QTest::newRow("leaves at the top and comes back") << QList<double>{10, 60, 2, 0, 0, 1} << scale(0, 3, 11, -1)
+                                                      << QByteArray("61e408fe8ea136f3dc2f5bea");
+    QTest::newRow("pushed back past the left edge") << QList<double>{10, 30, 4, 20, 180, 1} << scale(0, 5, 5, -5)
+                                                    << QByteArray("3890f5bf1c6002d651c116ae");
+    QTest::newRow("reversed axes") << QList<double>{10, 60, 2, 0, 0, 1} << scale(11, -1, 0, 3) << QByteArray("20f4f1661ebd9eb4ecca48ff");
+    QTest::newRow("tiny scale") << QList<double>{1, 45, 0.002, 0, 0, 1} << scale(0, 1e-3, 1.5e-3, -1e-4)
+                                << QByteArray("452f123e31c8775ecbac2557");
+    QTest::newRow("huge scale") << QList<double>{1e20, 45, 10, 0, 0, 1} << scale(0, 1e21, 1e21, -1e20)
+                                << QByteArray("303b5dd2362b204e083e8dd7");
+    QTest::newRow("huge scale, reversed") << QList<double>{1e20, 45, 10, 0, 0, 1} << scale(1e21, -1e20, 0, 1e21)
+                                          << QByteArray("1ade94d4712d67a0f86217cd");
+}
+
+// Plots whose pixels must not change however the drawing is made faster: the
+// points of a flight, each handed to the canvas as Plot does, on scales where
+// the path leaves the image and comes back, runs backwards, or where a pixel
+// is a tiny or a huge step.
+void TestCanvas::plotsKeepTheirPixels()
+{
+    QFETCH(QList<double>, flight);
+    QFETCH(QRectF, scale);
+    QFETCH(QByteArray, digest);
+    zarvelon::MotionInputs in;
+    in.V = flight[0];
+    in.A = flight[1];
+    in.t = flight[2];
+    in.F = flight[3];
+    in.B = flight[4];
+    in.m = flight[5];
+    const zarvelon::Flight path = zarvelon::Flight::of(in);
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(float(scale.left()), float(scale.top()), float(scale.right()), float(scale.bottom()));
+    for (double tau = 0; tau <= in.t; tau += zarvelon::TIME_STEP) {
+        const zarvelon::Point p = path.at(tau);
+        canvas.plotPoint(float(p.x), float(p.y));
+    }
+    canvas.present();
+    QVERIFY(blackPixels(canvas.image()) > 0);
+    QCOMPARE(pixelDigest(canvas.image()), digest);
 }
 
 QTEST_MAIN(TestCanvas)

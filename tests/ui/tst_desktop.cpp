@@ -512,9 +512,14 @@ void TestDesktop::helpButtonPointsToF1()
     QVERIFY(accessible(help)->text(QAccessible::Description).contains("F1"));
 }
 
+// The icon is set once the window has first been painted, so that it does
+// not hold up the start: the window is shown and painted first.
 void TestDesktop::windowShowsTheProgramIcon()
 {
     Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!w.windowIcon().isNull());
     const QIcon icon = w.windowIcon();
     QVERIFY(!icon.isNull());
     // Drawn, not only named: the SVG engine is there and the file is read.

@@ -112,9 +112,7 @@ var Zarvelon = (() => {
   // A label into the engine's image: the text in the canvas's font, black,
   // its top-left corner at (x, y), laid over the pixels under it.
   function drawLabel(heap, pointer, width, height, x, y, text) {
-    const font = canvasFont();
-    scratchContext.font = font;
-    const metrics = scratchContext.measureText(text);
+    const metrics = measureLabel(text);
     const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
     const left = Math.floor(x), top = Math.floor(y);
     const w = Math.ceil(metrics.width + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
@@ -123,9 +121,14 @@ var Zarvelon = (() => {
     state.labelBoxes.push({ left, top, width: w, height: h });
     if (state.labelBoxes.length > 1000)
       state.labelBoxes.shift();
-    scratch.width = w;
-    scratch.height = h;
-    scratchContext.font = font;
+    // The scratch canvas only grows: resizing it would reset its font.
+    if (scratch.width < w || scratch.height < h) {
+      scratch.width = Math.max(scratch.width, w);
+      scratch.height = Math.max(scratch.height, h);
+      scratchFont = null;
+    }
+    useLabelFont();
+    scratchContext.clearRect(0, 0, w, h);
     scratchContext.fillStyle = "#000";
     scratchContext.textBaseline = "alphabetic";
     scratchContext.fillText(text, x - left, y - top + ascent);
@@ -150,12 +153,30 @@ var Zarvelon = (() => {
   // As the desktop canvas measures its ink: the last inked column and row,
   // counted from the label's top-left corner.
   function labelInk(text) {
-    scratchContext.font = canvasFont();
-    const metrics = scratchContext.measureText(text);
+    const metrics = measureLabel(text);
     return {
       right: Math.ceil(metrics.actualBoundingBoxRight) - 1,
       bottom: Math.ceil(metrics.fontBoundingBoxAscent + metrics.actualBoundingBoxDescent) - 1,
     };
+  }
+
+  // The engine asks for a label's ink and then draws it: one measurement
+  // serves both. The canvas's font is looked up once a handler (Set scale
+  // prints thousands of labels) and set on the scratch canvas only when it changes.
+  let labelFont = null, scratchFont = null, measured = { text: null, metrics: null };
+  function useLabelFont() {
+    labelFont ??= canvasFont();
+    if (scratchFont !== labelFont) {
+      scratchContext.font = labelFont;
+      scratchFont = labelFont;
+      measured = { text: null, metrics: null };
+    }
+  }
+  function measureLabel(text) {
+    useLabelFont();
+    if (measured.text !== text)
+      measured = { text, metrics: scratchContext.measureText(text) };
+    return measured.metrics;
   }
 
   function canvasFont() {
@@ -163,7 +184,7 @@ var Zarvelon = (() => {
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   }
 
-  function showProgress(title, label, fraction) {
+  function showProgress(title, label, step) {
     const dialog = $("progress");
     if (!dialog.open) {
       $("progress-title").textContent = title;
@@ -172,10 +193,7 @@ var Zarvelon = (() => {
       dialog.showModal();
       $("progress-cancel").focus();
     }
-    // A flight so long that the bar would stand at 0 (1e300 s, say) shows a
-    // busy bar instead, as on the desktop, until there is a step to show.
-    const step = Math.max(0, Math.min(1000, Math.round(fraction * 1000)));
-    if (step === 0)
+    if (step < 0)
       $("progress-bar").removeAttribute("value");
     else
       $("progress-bar").value = step;
@@ -216,6 +234,7 @@ var Zarvelon = (() => {
     state.busy = true;
     hideTip();
     hideMenu();
+    labelFont = null; // the page's font may have changed since the last handler
     try {
       await Module.ccall("zarvelon_click", null, ["number"], [command], { async: true });
     } finally {

@@ -36,15 +36,19 @@ public:
     bool scaled() const { return scaled_; }
 
     // Moves the current position (where a label starts) to the point. True
-    // when the point lands on the pixel the last ones lit: it would change
-    // nothing, and a dense plot is mostly that, so it is told apart inline.
-    bool movesOntoLitPixel(float x, float y)
+    // when plotting it would change nothing: it lands on the pixel the last
+    // ones lit (a dense plot is mostly that), or plainly off the image (a path
+    // that has left the chart is all that). Both are told apart inline, and
+    // cost no more than the bare arithmetic of the point.
+    bool changesNothing(float x, float y)
     {
         currentX_ = x;
         currentY_ = y;
-        return x >= lit_.xLow && x <= lit_.xHigh && y >= lit_.yLow && y <= lit_.yHigh;
+        const bool onLit = x >= lit_.xLow && x <= lit_.xHigh && y >= lit_.yLow && y <= lit_.yHigh;
+        const bool nearImage = x >= near_.xLow && x <= near_.xHigh && y >= near_.yLow && y <= near_.yHigh;
+        return onLit || !nearImage;
     }
-    // A point not on the lit pixel. True when it lit a pixel.
+    // A point changesNothing let through. True when it lit a pixel.
     bool plotNewPoint(PixelImage image, float x, float y);
     // True when any pixel was lit.
     bool drawLine(PixelImage image, float x1, float y1, float x2, float y2);
@@ -92,6 +96,11 @@ private:
     };
     static constexpr Cell NO_CELL = {1, 0, 1, 0};
     Cell lit_ = NO_CELL;
+    // The user coordinates that may map onto the image, a little wider than
+    // the image's own, since the exact test is the mapped point's; a point
+    // outside them is surely off the image. Empty until a scale is set.
+    Cell near_ = NO_CELL;
+    void findNearCell();
     int litX_ = -1, litY_ = -1;
     int litRepeats_ = 0; // points on the lit pixel since the first
 };

@@ -52,6 +52,7 @@ struct State {
     int progressStarts = 0;
     int progressFinishes = 0;
     std::vector<double> progressReports;
+    std::vector<std::uint64_t> pointsAtReports; // pointCount at each report
     std::optional<int> cancelAfterReports; // reportProgress returns false from this report on
     bool recordPoints = true;              // off for long plots: only count them
     std::uint64_t pointCount = 0;

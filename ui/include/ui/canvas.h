@@ -6,7 +6,9 @@
 // tooltip reads off the user coordinates under the pointer.
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 #include <optional>
@@ -20,12 +22,13 @@ public:
 
     void setScale(float x1, float y1, float x2, float y2);
     void drawLine(float x1, float y1, float x2, float y2);
-    // A point on the pixel the last one lit changes nothing but the current
-    // position. A dense plot, thousands of points to a pixel, is mostly that,
-    // so it is told apart here, inline, without mapping the point.
+    // A point on the pixel the last one lit, or off the image, changes
+    // nothing but the current position. A dense plot, thousands of points to
+    // a pixel, or a path that has left the chart, is mostly that, so it is
+    // told apart here, inline, without mapping the point.
     void plotPoint(float x, float y)
     {
-        if (!raster_.movesOntoLitPixel(x, y))
+        if (!raster_.changesNothing(x, y))
             plotNewPoint(x, y);
     }
     void printText(const QString& text);
@@ -60,6 +63,12 @@ private:
     // The image's pixels for the raster; detaches a shared copy first.
     zarvelon::PixelImage pixels();
     void plotNewPoint(float x, float y);
+    // The painter labels are drawn with, opened with the label font at the
+    // first label and kept until the handler presents its drawing: Set scale
+    // prints thousands. Closed before the image is reallocated, and before a
+    // copy of it would be drawn into.
+    void beginLabels();
+    void endLabels();
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
 
     QImage image_;
@@ -67,4 +76,6 @@ private:
     zarvelon::Raster raster_;
     zarvelon::DrawingRecord record_;
     bool changed_ = false;
+    QPainter labelPainter_;
+    std::optional<QFontMetrics> labelMetrics_;
 };

@@ -21,6 +21,9 @@ public:
     Canvas* canvas() const { return pic_; }
     zarvelon::ChartExtents& chartExtents() { return chartExtents_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls(QWidget* content);
     void placeOnScreen();
@@ -39,4 +42,5 @@ private:
     // smaller than the window.
     QScrollArea* scroll_ = nullptr;
     zarvelon::ChartExtents chartExtents_;
+    bool iconAsked_ = false;
 };

@@ -1,0 +1,79 @@
+// The pixel rules on their own: a point the inline test refuses as off the
+// image is one the full mapping would not have drawn either.
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "chart/raster.h"
+
+namespace {
+
+constexpr int WIDTH = 703, HEIGHT = 399;
+
+// The floats from `steps` below v to `steps` above it.
+std::vector<float> around(float v, int steps)
+{
+    std::vector<float> out;
+    float low = v;
+    for (int i = 0; i < steps; ++i)
+        low = std::nextafter(low, -std::numeric_limits<float>::infinity());
+    for (int i = 0; i <= 2 * steps; ++i, low = std::nextafter(low, std::numeric_limits<float>::infinity()))
+        out.push_back(low);
+    return out;
+}
+
+} // namespace
+
+class TestRaster : public QObject {
+    Q_OBJECT
+private slots:
+    void offImageRefusalMatchesTheMapping_data();
+    void offImageRefusalMatchesTheMapping();
+};
+
+void TestRaster::offImageRefusalMatchesTheMapping_data()
+{
+    QTest::addColumn<QList<float>>("scale"); // x1, y1, x2, y2
+    QTest::newRow("as Plot sets it") << QList<float>{0, 3, 11, -1};
+    QTest::newRow("reversed") << QList<float>{11, -1, 0, 3};
+    QTest::newRow("far from zero") << QList<float>{1e6f, 1e6f + 3, 1e6f + 11, 1e6f - 1};
+    QTest::newRow("one end far larger") << QList<float>{-1e9f, 1e-20f, 1e-20f, -1e9f};
+    QTest::newRow("tiny") << QList<float>{0, 1e-30f, 1e-30f, -1e-31f};
+    QTest::newRow("huge") << QList<float>{-3e38f, 3e38f, 3e38f, -3e38f};
+    QTest::newRow("no width") << QList<float>{5, 3, 5, -1};
+}
+
+// Points on and around each edge of the image, on and off it: the inline
+// test may let an off-image point through to the mapping, never the other
+// way round.
+void TestRaster::offImageRefusalMatchesTheMapping()
+{
+    QFETCH(QList<float>, scale);
+    std::vector<float> xs = around(scale[0], 40), ys = around(scale[1], 40);
+    for (float v : around(scale[2], 40))
+        xs.push_back(v);
+    for (float v : around(scale[3], 40))
+        ys.push_back(v);
+    std::vector<std::uint32_t> pixels(std::size_t(WIDTH) * HEIGHT);
+    int drawn = 0;
+    for (float x : xs)
+        for (float y : ys) {
+            zarvelon::Raster fast, full;
+            for (zarvelon::Raster* r : {&fast, &full}) {
+                r->resize(WIDTH, HEIGHT, 1);
+                r->setScale(scale[0], scale[1], scale[2], scale[3]);
+            }
+            const zarvelon::PixelImage image{pixels.data(), WIDTH};
+            const bool fastLit = !fast.changesNothing(x, y) && fast.plotNewPoint(image, x, y);
+            const bool fullLit = full.plotNewPoint(image, x, y);
+            QVERIFY2(fastLit == fullLit, qPrintable(QString("%1, %2").arg(double(x), 0, 'g', 9).arg(double(y), 0, 'g', 9)));
+            drawn += fullLit;
+        }
+    if (scale[0] != scale[2])
+        QVERIFY(drawn > 0);
+}
+
+QTEST_APPLESS_MAIN(TestRaster)
+#include "tst_raster.moc"
