@@ -8,6 +8,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";
+import { installProbe } from "../tests/web/probe.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // puppeteer-core as the browser tests pin it.
@@ -23,19 +24,21 @@ try {
   const loads = [];
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(installProbe);
     await page.setCacheEnabled(false);
     await page.setViewport({ width: 1280, height: 1024 });
     await page.goto(origin);
-    await page.waitForFunction(() => Zarvelon.state.firstFrameAt !== null);
+    await page.waitForFunction(() => ZarvelonProbe.firstFrameAt !== null);
     // performance.now() counts from the start of the navigation.
-    loads.push((await page.evaluate(() => Zarvelon.state.firstFrameAt)) / 1000);
+    loads.push((await page.evaluate(() => ZarvelonProbe.firstFrameAt)) / 1000);
     await page.close();
   }
 
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(installProbe);
   await page.setViewport({ width: 1280, height: 1024 });
   await page.goto(origin);
-  await page.waitForFunction(() => Zarvelon.state.presents > 0 && !Zarvelon.state.busy);
+  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
   // The desktop benchmark's flight: along the chart's diagonal, every point on the canvas.
   await page.evaluate(() => {
     const values = { txt1: "1", txt2: "45", txt5: "10000", txt6: "9.8", txt7: "90", txt8: "1" };
@@ -43,10 +46,10 @@ try {
       document.getElementById(id).value = text;
   });
   // Set scale 7500 by 7500 (the desktop benchmark's extents), one tick per axis.
-  const first = await page.evaluate(() => Zarvelon.state.boxesOpened);
+  const first = await page.evaluate(() => ZarvelonProbe.boxesOpened);
   const scaled = page.evaluate(() => Zarvelon.click(6));
   for (let k = 0; k < 4; k++) {
-    await page.waitForFunction((n) => Zarvelon.state.boxesOpened > n && document.getElementById("box").open, {}, first + k);
+    await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open, {}, first + k);
     await page.evaluate(() => {
       document.getElementById("box-input").value = "7500";
       document.getElementById("box-ok").click();

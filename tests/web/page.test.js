@@ -11,6 +11,7 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import puppeteer from "puppeteer-core";
 import { serveSite } from "./site_server.js";
+import { installProbe } from "./probe.js";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
@@ -57,9 +58,10 @@ async function openPage(viewport = { width: 1280, height: 1024 }, permissions = 
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.problems = problems;
+  await page.evaluateOnNewDocument(installProbe);
   await page.setViewport(viewport);
   await page.goto(origin);
-  await page.waitForFunction(() => Zarvelon.state.presents > 0 && !Zarvelon.state.busy);
+  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
   return page;
 }
 
@@ -90,15 +92,15 @@ const readBox = (page) =>
 
 // The dialogs a click opens, answered in turn: a string is typed and ОК
 // pressed with Enter, "Escape" presses Escape, "Отмена" clicks that button,
-// "ok" presses Enter on a message. Returns what each dialog showed, once the
+// "ok" presses Enter on a message, { type } types and taps ОК. Returns what each dialog showed, once the
 // handler has ended.
 async function click(page, selector, answers = [], start = () => page.click(selector)) {
-  const before = await page.evaluate(() => ({ done: Zarvelon.state.handlersDone, boxes: Zarvelon.state.boxesOpened }));
+  const before = await page.evaluate(() => ({ done: ZarvelonProbe.handlersDone, boxes: ZarvelonProbe.boxesOpened }));
   await start();
   const seen = [];
   for (let i = 0; i < answers.length; i++) {
     await page.waitForFunction(
-      (n) => Zarvelon.state.boxesOpened > n && document.getElementById("box").open,
+      (n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open,
       {},
       before.boxes + i,
     );
@@ -108,14 +110,20 @@ async function click(page, selector, answers = [], start = () => page.click(sele
       await page.keyboard.press("Escape");
     else if (answer === "Отмена")
       await page.click("#box-cancel");
+    else if (typeof answer === "object") {
+      // By finger: the text typed, then a tap on ОК.
+      if (answer.type)
+        await page.keyboard.type(answer.type);
+      await page.tap("#box-ok");
+    }
     else {
       if (answer !== "ok")
         await page.keyboard.type(answer);
       await page.keyboard.press("Enter");
     }
   }
-  await page.waitForFunction((n) => Zarvelon.state.handlersDone > n, {}, before.done);
-  const boxes = await page.evaluate(() => Zarvelon.state.boxesOpened);
+  await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, {}, before.done);
+  const boxes = await page.evaluate(() => ZarvelonProbe.boxesOpened);
   assert.equal(boxes - before.boxes, answers.length, "no dialogs beyond those expected");
   return seen;
 }
@@ -127,6 +135,79 @@ const canvasPixels = (page) =>
     const chart = document.getElementById("chart");
     return Array.from(chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data);
   });
+
+// The desktop canvas for the worked example after Set scale 20, 10, 2, 1 and
+// Plot, as a base64 PNG, drawn once by the Qt build.
+let desktopReference = null;
+async function desktopPlot() {
+  if (desktopReference)
+    return desktopReference;
+  const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
+  try {
+    const reference = path.join(folder, "desktop.png");
+    const fields = FIELD_IDS.map((id) => WORKED_EXAMPLE[id] ?? "").join(";");
+    await promisify(execFile)(DESKTOP_CANVAS, [reference, fields, "Command6=20;10;2;1", "Command4"], {
+      env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+    });
+    desktopReference = (await readFile(reference)).toString("base64");
+    return desktopReference;
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+// The page's canvas holds the desktop's line and point pixels, labels aside.
+async function assertDesktopPlot(page) {
+  const png = await desktopPlot();
+  const result = await page.evaluate(async (png) => {
+    const chart = document.getElementById("chart");
+    const width = chart.width, height = chart.height;
+    const ours = chart.getContext("2d").getImageData(0, 0, width, height).data;
+    const blob = await (await fetch("data:image/png;base64," + png)).blob();
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const scratch = new OffscreenCanvas(width, height).getContext("2d");
+    scratch.drawImage(bitmap, 0, 0);
+    const theirs = scratch.getImageData(0, 0, width, height).data;
+    // A label starts where both canvases put it; its glyphs may differ in
+    // face and width, so its box is widened to the right and down.
+    const inLabel = new Uint8Array(width * height);
+    for (const box of ZarvelonProbe.labelBoxes)
+      for (let y = box.top - 1; y < box.top + box.height + 3; y++)
+        for (let x = box.left - 1; x < box.left + box.width * 1.5 + 4; x++)
+          if (x >= 0 && y >= 0 && x < width && y < height)
+            inLabel[y * width + x] = 1;
+    let compared = 0, black = 0, differing = 0, labelInkOurs = 0, labelInkTheirs = 0;
+    const firstDifferences = [];
+    for (let i = 0; i < width * height; i++) {
+      const k = i * 4;
+      const ourWhite = ours[k] === 255 && ours[k + 1] === 255 && ours[k + 2] === 255;
+      const theirWhite = theirs[k] === 255 && theirs[k + 1] === 255 && theirs[k + 2] === 255;
+      if (inLabel[i]) {
+        labelInkOurs += !ourWhite;
+        labelInkTheirs += !theirWhite;
+        continue;
+      }
+      compared++;
+      const same = ours[k] === theirs[k] && ours[k + 1] === theirs[k + 1] && ours[k + 2] === theirs[k + 2];
+      if (!same) {
+        differing++;
+        if (firstDifferences.length < 5)
+          firstDifferences.push({ x: i % width, y: Math.floor(i / width), ours: [...ours.slice(k, k + 3)], theirs: [...theirs.slice(k, k + 3)] });
+      } else if (ours[k] === 0 && ours[k + 1] === 0 && ours[k + 2] === 0) {
+        black++;
+      }
+    }
+    return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: ZarvelonProbe.labelBoxes.length };
+  }, png);
+  assert.deepEqual(result.firstDifferences, []);
+  assert.equal(result.differing, 0);
+  // Both axes and the path, not just white on white.
+  assert.ok(result.black > 800, `${result.black} black pixels compared`);
+  assert.ok(result.compared > 0.9 * 703 * 399);
+  // Both ends included: 0 to 20 by 2 and 0 to 10 by 1.
+  assert.equal(result.labels, 11 + 11, "a label at every tick of both axes");
+  assert.ok(result.labelInkOurs > 0 && result.labelInkTheirs > 0, "both canvases drew the labels");
+}
 
 describe("Calculate", () => {
   test("the worked example, started with Enter in a field, writes 9.16 into S and nothing else", async () => {
@@ -209,78 +290,19 @@ describe("a cancelled prompt changes nothing", () => {
 
 describe("the chart", () => {
   test("Set scale 20, 10, 2, 1 and Plot light the same line and point pixels as the desktop canvas", async () => {
-    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
-    try {
-      const reference = path.join(folder, "desktop.png");
-      const fields = FIELD_IDS.map((id) => WORKED_EXAMPLE[id] ?? "").join(";");
-      await promisify(execFile)(DESKTOP_CANVAS, [reference, fields, "Command6=20;10;2;1", "Command4"], {
-        env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
-      });
-      const png = (await readFile(reference)).toString("base64");
-
-      const page = await openPage();
-      await typeFields(page, WORKED_EXAMPLE);
-      await setScale(page);
-      await click(page, "#Command4");
-      const result = await page.evaluate(async (png) => {
-        const chart = document.getElementById("chart");
-        const width = chart.width, height = chart.height;
-        const ours = chart.getContext("2d").getImageData(0, 0, width, height).data;
-        const blob = await (await fetch("data:image/png;base64," + png)).blob();
-        const bitmap = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
-        const scratch = new OffscreenCanvas(width, height).getContext("2d");
-        scratch.drawImage(bitmap, 0, 0);
-        const theirs = scratch.getImageData(0, 0, width, height).data;
-        // A label starts where both canvases put it; its glyphs may differ in
-        // face and width, so its box is widened to the right and down.
-        const inLabel = new Uint8Array(width * height);
-        for (const box of Zarvelon.state.labelBoxes)
-          for (let y = box.top - 1; y < box.top + box.height + 3; y++)
-            for (let x = box.left - 1; x < box.left + box.width * 1.5 + 4; x++)
-              if (x >= 0 && y >= 0 && x < width && y < height)
-                inLabel[y * width + x] = 1;
-        let compared = 0, black = 0, differing = 0, labelInkOurs = 0, labelInkTheirs = 0;
-        const firstDifferences = [];
-        for (let i = 0; i < width * height; i++) {
-          const k = i * 4;
-          const ourWhite = ours[k] === 255 && ours[k + 1] === 255 && ours[k + 2] === 255;
-          const theirWhite = theirs[k] === 255 && theirs[k + 1] === 255 && theirs[k + 2] === 255;
-          if (inLabel[i]) {
-            labelInkOurs += !ourWhite;
-            labelInkTheirs += !theirWhite;
-            continue;
-          }
-          compared++;
-          const same = ours[k] === theirs[k] && ours[k + 1] === theirs[k + 1] && ours[k + 2] === theirs[k + 2];
-          if (!same) {
-            differing++;
-            if (firstDifferences.length < 5)
-              firstDifferences.push({ x: i % width, y: Math.floor(i / width), ours: [...ours.slice(k, k + 3)], theirs: [...theirs.slice(k, k + 3)] });
-          } else if (ours[k] === 0 && ours[k + 1] === 0 && ours[k + 2] === 0) {
-            black++;
-          }
-        }
-        return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: Zarvelon.state.labelBoxes.length };
-      }, png);
-      assert.deepEqual(result.firstDifferences, []);
-      assert.equal(result.differing, 0);
-      // Both axes and the path, not just white on white.
-      assert.ok(result.black > 800, `${result.black} black pixels compared`);
-      assert.ok(result.compared > 0.9 * 703 * 399);
-      // Both ends included: 0 to 20 by 2 and 0 to 10 by 1.
-      assert.equal(result.labels, 11 + 11, "a label at every tick of both axes");
-      assert.ok(result.labelInkOurs > 0 && result.labelInkTheirs > 0, "both canvases drew the labels");
-      await page.close();
-    } finally {
-      await rm(folder, { recursive: true, force: true });
-    }
+    const page = await openPage();
+    await typeFields(page, WORKED_EXAMPLE);
+    await setScale(page);
+    await click(page, "#Command4");
+    await assertDesktopPlot(page);
+    await page.close();
   });
 
   test("a long plot shows its progress, keeps the page painting and stops at «Отмена»", async () => {
     const page = await openPage();
     await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1000000" });
     await setScale(page);
-    const done = await page.evaluate(() => Zarvelon.state.handlersDone);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
     await page.click("#Command4");
     await page.waitForSelector("#progress[open]", { timeout: 20000 });
     const dialog = await page.evaluate(() => ({
@@ -304,7 +326,7 @@ describe("the chart", () => {
     );
     assert.equal(frames, 5);
     await page.click("#progress-cancel");
-    await page.waitForFunction((n) => Zarvelon.state.handlersDone > n, { timeout: 20000 }, done);
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
     const after = await page.evaluate(() => ({
       open: document.getElementById("progress").open,
       reached: document.getElementById("progress-bar").value / 1000,
@@ -326,13 +348,13 @@ describe("the chart", () => {
     const page = await openPage();
     await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e300" });
     await setScale(page);
-    const done = await page.evaluate(() => Zarvelon.state.handlersDone);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
     await page.click("#Command4");
     await page.waitForSelector("#progress[open]", { timeout: 20000 });
     // An indeterminate <progress> has no value and reports position -1.
     assert.equal(await page.evaluate(() => document.getElementById("progress-bar").position), -1);
     await page.click("#progress-cancel");
-    await page.waitForFunction((n) => Zarvelon.state.handlersDone > n, { timeout: 20000 }, done);
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
     assert.equal(await page.evaluate(() => document.getElementById("progress").open), false);
     assert.deepEqual(page.problems, []);
     await page.close();
@@ -362,9 +384,9 @@ describe("copying the chart", () => {
       // The clipboard is the browser's, shared by the tests: emptied first, so
       // an image from an earlier copy cannot pass for this one.
       await page.evaluate(() => navigator.clipboard.writeText(""));
-      const copies = await page.evaluate(() => Zarvelon.state.copies);
+      const copies = await page.evaluate(() => ZarvelonProbe.copies);
       await copy(page);
-      await page.waitForFunction((n) => Zarvelon.state.copies > n, {}, copies);
+      await page.waitForFunction((n) => ZarvelonProbe.copies > n, {}, copies);
       const same = await page.evaluate(async () => {
         const items = await navigator.clipboard.read();
         const item = items.find((i) => i.types.includes("image/png"));
@@ -415,36 +437,85 @@ describe("the window on the screen", () => {
     await page.close();
   });
 
-  test("at 390 × 844 the canvas and the six buttons are inside the viewport, and the pointer still reads the canvas", async () => {
-    const viewport = { width: 390, height: 844 };
-    const page = await openPage(viewport);
-    const layout = await page.evaluate(() => {
-      const ids = ["chart", "Command1", "Command2", "Command3", "Command4", "Command5", "Command6"];
-      return {
-        rects: ids.map((id) => {
-          const r = document.getElementById(id).getBoundingClientRect();
-          return { id, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-        }),
-        scrollWidth: document.documentElement.scrollWidth,
-      };
-    });
-    for (const r of layout.rects) {
-      assert.ok(r.left >= 0 && r.top >= 0, `${r.id} starts inside`);
-      assert.ok(r.right <= viewport.width && r.bottom <= viewport.height, `${r.id} ends inside: ${JSON.stringify(r)}`);
-    }
-    assert.ok(layout.scrollWidth <= viewport.width, "no sideways scrolling");
+  // Upright and turned sideways: the second is wide enough for the window
+  // but too low for it, so the layout follows the height as well.
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }])
+    test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`, async () => {
+      const page = await openPage({ ...viewport, isMobile: true, hasTouch: true });
+      const layout = await page.evaluate(() => {
+        const ids = [...document.querySelectorAll(".field, .command")].map((e) => e.id);
+        return {
+          small: ids.map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return { id, width: r.width, height: r.height };
+          }).filter((r) => r.width < 44 || r.height < 44),
+          fieldFont: Math.min(...[...document.querySelectorAll(".field")].map((e) => parseFloat(getComputedStyle(e).fontSize))),
+          scrollWidth: document.documentElement.scrollWidth,
+          chart: document.getElementById("chart").getBoundingClientRect().width,
+          smoothing: getComputedStyle(document.getElementById("chart")).imageRendering,
+        };
+      });
+      assert.deepEqual(layout.small, [], "every field and button at least 44 × 44");
+      assert.ok(layout.fieldFont >= 16, `field text ${layout.fieldFont} px`);
+      assert.ok(layout.scrollWidth <= viewport.width, `no sideways scrolling: ${layout.scrollWidth}`);
+      assert.ok(layout.chart > 0.9 * Math.min(viewport.width, ((viewport.height - 16) * 703) / 399) - 20, `chart ${layout.chart} px wide`);
+      assert.equal(layout.smoothing, "pixelated");
 
-    await setScale(page);
-    const chart = layout.rects[0];
-    await page.mouse.move(chart.left + 5, chart.top + 5);
-    await page.mouse.move((chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2);
-    await page.waitForSelector("#tip:not([hidden])");
-    const tip = await page.$eval("#tip", (e) => e.textContent);
-    const read = /^x = (\S+); y = (\S+)$/.exec(tip);
-    assert.ok(read, tip);
-    // The middle of the chart: x 20 / 2, y from 10 down to −1, halfway.
-    assert.ok(Math.abs(Number(read[1]) - 10) < 0.1, tip);
-    assert.ok(Math.abs(Number(read[2]) - 4.5) < 0.1, tip);
+      for (const [id, text] of Object.entries(WORKED_EXAMPLE)) {
+        await page.tap("#" + id);
+        await page.keyboard.type(text);
+      }
+      const tapOn = (selector) => async () => {
+        await page.$eval(selector, (e) => e.scrollIntoView({ block: "center" }));
+        await page.tap(selector);
+      };
+      const [prompt] = await click(page, "#Command1", [{ type: "s" }], tapOn("#Command1"));
+      assert.equal(prompt.text, SOUGHT_PROMPT);
+      assert.equal((await fieldTexts(page))[3], "9.16");
+      // A dialog fits the screen, its button a finger's size.
+      const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+      await tapOn("#Command3")();
+      await page.waitForSelector("#box[open]");
+      const box = await page.evaluate(() => {
+        const r = (id) => document.getElementById(id).getBoundingClientRect();
+        return { ok: r("box-ok").height, right: r("box").right, bottom: r("box").bottom };
+      });
+      assert.ok(box.ok >= 44, `the dialog's ОК is ${box.ok} px high`);
+      assert.ok(box.right <= viewport.width && box.bottom <= viewport.height, JSON.stringify(box));
+      await page.tap("#box-ok");
+      await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, {}, done);
+      await page.$eval("#txt4", (e) => (e.value = ""));
+
+      await click(page, "#Command6", ["20", "10", "2", "1"].map((type) => ({ type })), tapOn("#Command6"));
+      await click(page, "#Command4", [], tapOn("#Command4"));
+      await assertDesktopPlot(page);
+
+      // The middle of the chart: x 20 / 2, y from 10 down to the axis margin, halfway.
+      await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+      const chart = await page.$eval("#chart", (e) => {
+        const r = e.getBoundingClientRect();
+        return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
+      });
+      await page.touchscreen.tap(chart.x, chart.y);
+      await page.waitForSelector("#tip:not([hidden])");
+      const tip = await page.$eval("#tip", (e) => {
+        const r = e.getBoundingClientRect();
+        return { text: e.textContent, x: (r.left + r.right) / 2, bottom: r.bottom };
+      });
+      const read = /^x = (\S+); y = (\S+)$/.exec(tip.text);
+      assert.ok(read, tip.text);
+      assert.ok(Math.abs(Number(read[1]) - 10) < 0.1, tip.text);
+      assert.ok(Math.abs(Number(read[2]) - 4.5) < 0.2, tip.text);
+      assert.ok(Math.abs(tip.x - chart.x) < 40 && tip.bottom <= chart.y && tip.bottom > chart.y - 100, "at the finger, above it");
+      assert.equal(await page.evaluate(() => scrollX), 0);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  test("between phone and desktop, a window wide enough but a little low is scaled down whole", async () => {
+    const page = await openPage({ width: 1024, height: 640 });
+    const client = await page.$eval("#client", (e) => e.getBoundingClientRect().height);
+    assert.ok(client < 640 && client > 500, `client area ${client} px high`);
     await page.close();
   });
 });
