@@ -39,22 +39,27 @@ after(async () => {
   await server?.stop();
 });
 
+// A page in a browser context of its own (nothing cached, no service worker
+// from another test), granting only the given permissions; closing it closes
+// the context. Without permissions, a page of the shared context.
+async function newPage(permissions = null) {
+  if (!permissions)
+    return browser.newPage();
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(origin.replace(/\/$/, ""), permissions);
+  const page = await context.newPage();
+  const close = page.close.bind(page);
+  page.close = async () => {
+    await close();
+    await context.close();
+  };
+  return page;
+}
+
 // A fresh page at the given viewport, its engine loaded and the canvas shown;
 // with permissions, in a browser context of its own that grants only those.
 async function openPage(viewport = { width: 1280, height: 1024 }, permissions = null) {
-  let page;
-  if (permissions) {
-    const context = await browser.createBrowserContext();
-    await context.overridePermissions(origin.replace(/\/$/, ""), permissions);
-    page = await context.newPage();
-    const close = page.close.bind(page);
-    page.close = async () => {
-      await close();
-      await context.close();
-    };
-  } else {
-    page = await browser.newPage();
-  }
+  const page = await newPage(permissions);
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.problems = problems;
@@ -92,7 +97,8 @@ const readBox = (page) =>
 
 // The dialogs a click opens, answered in turn: a string is typed and ОК
 // pressed with Enter, "Escape" presses Escape, "Отмена" clicks that button,
-// "ok" presses Enter on a message, { type } types and taps ОК. Returns what each dialog showed, once the
+// "ok" presses Enter on a message, { type } types and taps ОК, { type, then }
+// types and then presses Escape or «Отмена». Returns what each dialog showed, once the
 // handler has ended.
 async function click(page, selector, answers = [], start = () => page.click(selector)) {
   const before = await page.evaluate(() => ({ done: ZarvelonProbe.handlersDone, boxes: ZarvelonProbe.boxesOpened }));
@@ -111,10 +117,15 @@ async function click(page, selector, answers = [], start = () => page.click(sele
     else if (answer === "Отмена")
       await page.click("#box-cancel");
     else if (typeof answer === "object") {
-      // By finger: the text typed, then a tap on ОК.
+      // Text typed, then a tap on ОК, or Escape or «Отмена» over the text.
       if (answer.type)
         await page.keyboard.type(answer.type);
-      await page.tap("#box-ok");
+      if (answer.then === "Escape")
+        await page.keyboard.press("Escape");
+      else if (answer.then === "Отмена")
+        await page.click("#box-cancel");
+      else
+        await page.tap("#box-ok");
     }
     else {
       if (answer !== "ok")
@@ -272,6 +283,10 @@ describe("a cancelled prompt changes nothing", () => {
     { name: "the route, by ОК on an empty line", button: "#Command1", answers: ["v", ""] },
     { name: "the third scale question, by Escape", button: "#Command6", answers: ["5", "5", "Escape"] },
     { name: "the first scale question, by «Отмена»", button: "#Command6", answers: ["Отмена"] },
+    // What was typed is not an answer.
+    { name: "the sought quantity, by Escape over a typed letter", button: "#Command1", answers: [{ type: "s", then: "Escape" }] },
+    { name: "the fourth scale question, by «Отмена» over a typed number", button: "#Command6",
+      answers: ["5", "5", "1", { type: "1", then: "Отмена" }] },
   ];
   for (const { name, button, answers } of cases)
     test(name, async () => {
@@ -442,6 +457,9 @@ describe("the window on the screen", () => {
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }])
     test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`, async () => {
       const page = await openPage({ ...viewport, isMobile: true, hasTouch: true });
+      // A phone keyboard neither capitalises nor corrects the prompt's letter.
+      assert.deepEqual(await page.$eval("#box-input", (e) => [e.autocapitalize, e.getAttribute("autocorrect"), e.spellcheck]),
+        ["none", "off", false]);
       const layout = await page.evaluate(() => {
         const ids = [...document.querySelectorAll(".field, .command")].map((e) => e.id);
         return {
@@ -518,4 +536,213 @@ describe("the window on the screen", () => {
     assert.ok(client < 640 && client > 500, `client area ${client} px high`);
     await page.close();
   });
+});
+
+describe("save, print and the guide", () => {
+  test("Ctrl+S downloads «траектория.png», the canvas pixel for pixel", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-save-"));
+    try {
+      const page = await openPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      await page.focus("#txt1");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyS");
+      await page.keyboard.up("Control");
+      const file = path.join(folder, "траектория.png");
+      let png = null;
+      for (let i = 0; i < 100 && !png; i++) {
+        png = await readFile(file).catch(() => null);
+        if (!png)
+          await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.ok(png, "the file came");
+      const same = await page.evaluate(async (data) => {
+        const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob(),
+          { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const saved = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const chart = document.getElementById("chart");
+        const shown = chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data;
+        return { size: [bitmap.width, bitmap.height], same: saved.length === shown.length && saved.every((v, i) => v === shown[i]) };
+      }, png.toString("base64"));
+      assert.deepEqual(same, { size: [703, 399], same: true });
+      await page.close();
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("the printed page is one landscape A4 page: heading, the fields as typed, the scale and the chart, no buttons", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-print-"));
+    try {
+      const page = await openPage();
+      await typeFields(page, { ...WORKED_EXAMPLE, txt9: " 1,5e1" });
+      await setScale(page, ["20", "10", "2", "1"]);
+      await click(page, "#Command4");
+      await page.emulateMediaType("print");
+      const pdf = path.join(folder, "page.pdf");
+      await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
+      await page.close();
+      const run = async (command, ...args) => (await promisify(execFile)(command, args)).stdout;
+      const info = await run("pdfinfo", pdf);
+      assert.match(info, /^Pages:\s+1$/m);
+      const size = /^Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\)/m.exec(info);
+      assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
+      const text = (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " ");
+      assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
+      assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
+      assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);
+      assert.ok(!/вычисление|построение графика|задание масштаба/.test(text), "no buttons on paper");
+      const images = (await run("pdfimages", "-list", pdf)).split("\n").slice(2).filter(Boolean);
+      assert.ok(images.some((line) => /^\s*\d+\s+\d+\s+image\s+703\s+399\s/.test(line)), images.join("\n"));
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("F1 opens the guide made from the desktop's text, find works in it, Escape closes it", async () => {
+    const page = await openPage();
+    await page.focus("#txt2");
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#guide[open]");
+    const guide = await readFile(path.join(root, "docs/Инструкция.txt"), "utf8");
+    assert.equal(await page.$eval("#guide-text pre", (e) => e.textContent), guide);
+    assert.equal(await page.evaluate(() => window.find("Модель движения")), true);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.getElementById("guide").open);
+    // Help's advice then holds: the window works on.
+    await click(page, "#Command2", ["ok"]);
+    await page.close();
+  });
+});
+
+describe("loading", () => {
+  test("after one visit the service worker keeps the site: offline, a reload loads and calculates", async () => {
+    const page = await openPage(undefined, []);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    });
+    const caches = await page.evaluate(() => caches.keys());
+    assert.equal(caches.length, 1);
+    assert.match(caches[0], /^zarvelon-[0-9a-f]{16}$/);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+    await page.evaluate(() => (document.getElementById("txt1").value = ""));
+    await typeFields(page, WORKED_EXAMPLE);
+    await click(page, "#Command1", ["s"]);
+    assert.equal((await fieldTexts(page))[3], "9.16");
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#guide[open]");
+    assert.ok((await page.$eval("#guide-text", (e) => e.textContent)).includes("Инструкция пользователя"));
+    await page.close();
+  });
+
+  test("opened from a file, the page says it must be served, and how", async () => {
+    const page = await browser.newPage();
+    await page.goto("file://" + path.join(SITE, "index.html"));
+    const status = await page.$eval("#status", (e) => ({ text: e.textContent, failure: e.classList.contains("failure") }));
+    assert.ok(status.failure);
+    assert.ok(status.text.includes("веб-сервер") && status.text.includes("scripts/web"), status.text);
+    await page.close();
+  });
+
+  test("a click before the engine is ready is carried out once it is", async () => {
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(installProbe);
+    await page.setViewport({ width: 1280, height: 1024 });
+    await page.setRequestInterception(true);
+    let held = null;
+    page.on("request", (request) => {
+      if (request.url().endsWith(".wasm"))
+        held = request;
+      else
+        request.continue();
+    });
+    await page.goto(origin);
+    for (let i = 0; i < 500 && !held; i++)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.ok(held, "the engine's .wasm was asked for");
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
+    await page.click("#Command3");
+    assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+    await held.continue();
+    await page.waitForSelector("#box[open]");
+    assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "");
+    await page.close();
+  });
+
+  test("an engine that cannot load is said in words", async () => {
+    const page = await newPage([]);
+    await page.setRequestInterception(true);
+    page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
+    await page.goto(origin);
+    await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
+    assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
+    await page.close();
+  });
+});
+
+describe("a running handler", () => {
+  test("a second click while one runs starts nothing", async () => {
+    const page = await openPage();
+    const before = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await click(page, "#Command1", ["Escape"], async () => {
+      await page.click("#Command1");
+      await page.waitForSelector("#box[open]");
+      // Under the modal prompt only a script can reach the buttons.
+      await page.evaluate(() => ["Command3", "Command1", "Command6"].forEach((id) => document.getElementById(id).click()));
+    });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await page.evaluate(() => ZarvelonProbe.handlersDone), before + 1);
+    assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+    await page.close();
+  });
+
+  test("Escape during a long plot stops it", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1000000" });
+    await setScale(page);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await page.click("#Command4");
+    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    await page.keyboard.press("Escape");
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    const reached = await page.evaluate(() => document.getElementById("progress-bar").value / 1000);
+    assert.ok(reached < 0.5, `stopped at ${reached} of the flight`);
+    await page.close();
+  });
+});
+
+describe("accessibility", () => {
+  const AXE = path.join(here, "node_modules/axe-core/axe.min.js");
+  const audit = async (page) => {
+    const result = await page.evaluate(async () => {
+      const found = await axe.run(document, {
+        runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"] },
+      });
+      return found.violations.map((v) => ({ id: v.id, nodes: v.nodes.map((n) => n.target.join(" ")) }));
+    });
+    return result;
+  };
+  for (const viewport of [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1280, height: 1024 }])
+    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with the prompt closed and open`, async () => {
+      const page = await openPage(viewport);
+      await page.evaluate(await readFile(AXE, "utf8"));
+      assert.deepEqual(await audit(page), []);
+      const before = await page.evaluate(() => ZarvelonProbe.boxesOpened);
+      await page.click("#Command1");
+      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n, {}, before);
+      assert.deepEqual(await audit(page), []);
+      await page.keyboard.press("Escape");
+      await page.close();
+    });
 });

@@ -92,6 +92,11 @@
     script.src = "zarvelon-engine.js";
     script.async = true;
     script.onerror = () => Zarvelon.engineFailed();
+    // The engine's loader leaves a failed fetch of its .wasm unhandled.
+    window.addEventListener("unhandledrejection", () => {
+      if (!ready)
+        Zarvelon.engineFailed();
+    });
     document.body.append(script);
   }
 
