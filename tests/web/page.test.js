@@ -230,6 +230,8 @@ describe("Calculate", () => {
     ]);
     assert.ok(seen[0].lines >= 2, "the prompt's line feed starts a new line");
     assert.deepEqual(await fieldTexts(page), ["10", "30", "", "9.16", "1", "2", "60", "1", ""]);
+    // A screen reader hears the result.
+    assert.deepEqual(await page.$eval("#announce", (e) => [e.getAttribute("aria-live"), e.textContent]), ["polite", "S = 9.16"]);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
@@ -449,6 +451,17 @@ describe("the window on the screen", () => {
       return { client: size("client"), pic: size("pic"), command4: size("Command4"), txt1: size("txt1") };
     });
     assert.deepEqual(sizes, { client: [742, 667], pic: [705, 401], command4: [209, 41], txt1: [105, 33] });
+    // Tab from the last field past the six buttons reaches the chart, and its focus shows plainly.
+    await page.focus("#txt9");
+    for (let i = 0; i < 7; i++)
+      await page.keyboard.press("Tab");
+    const focus = await page.evaluate(() => ({
+      id: document.activeElement.id,
+      ring: parseFloat(getComputedStyle(document.getElementById("pic")).outlineWidth),
+      style: getComputedStyle(document.getElementById("pic")).outlineStyle,
+    }));
+    assert.equal(focus.id, "chart");
+    assert.ok(focus.style !== "none" && focus.ring >= 2, JSON.stringify(focus));
     await page.close();
   });
 
@@ -622,27 +635,39 @@ describe("save, print and the guide", () => {
 });
 
 describe("loading", () => {
-  test("after one visit the service worker keeps the site: offline, a reload loads and calculates", async () => {
-    const page = await openPage(undefined, []);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      while (!navigator.serviceWorker.controller)
-        await new Promise((resolve) => setTimeout(resolve, 50));
-    });
-    const caches = await page.evaluate(() => caches.keys());
-    assert.equal(caches.length, 1);
-    assert.match(caches[0], /^zarvelon-[0-9a-f]{16}$/);
-    await page.setOfflineMode(true);
-    await page.reload();
-    await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
-    await page.evaluate(() => (document.getElementById("txt1").value = ""));
-    await typeFields(page, WORKED_EXAMPLE);
-    await click(page, "#Command1", ["s"]);
-    assert.equal((await fieldTexts(page))[3], "9.16");
-    await page.keyboard.press("F1");
-    await page.waitForSelector("#guide[open]");
-    assert.ok((await page.$eval("#guide-text", (e) => e.textContent)).includes("Инструкция пользователя"));
-    await page.close();
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
+    // A server of its own, stopped once the worker holds the site.
+    const own = await serveSite(SITE);
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(installProbe);
+      await page.goto(own.origin);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller)
+          await new Promise((resolve) => setTimeout(resolve, 50));
+      });
+      const names = await page.evaluate(() => caches.keys());
+      assert.equal(names.length, 1);
+      assert.match(names[0], /^zarvelon-[0-9a-f]{16}$/);
+      await own.stop();
+      // Nothing left in the browser's own cache: what loads comes from the worker.
+      await (await page.createCDPSession()).send("Network.clearBrowserCache");
+      await page.setOfflineMode(true);
+      // Opened again by its address: puppeteer's reload skips the worker.
+      await page.goto(own.origin);
+      await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+      await typeFields(page, WORKED_EXAMPLE);
+      await click(page, "#Command1", ["s"]);
+      assert.equal((await fieldTexts(page))[3], "9.16");
+      await page.keyboard.press("F1");
+      await page.waitForSelector("#guide[open]");
+      assert.ok((await page.$eval("#guide-text", (e) => e.textContent)).includes("Инструкция пользователя"));
+    } finally {
+      await context.close();
+      await own.stop();
+    }
   });
 
   test("opened from a file, the page says it must be served, and how", async () => {
