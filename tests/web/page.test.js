@@ -597,6 +597,11 @@ describe("save, print and the guide", () => {
       await typeFields(page, { ...WORKED_EXAMPLE, txt9: " 1,5e1" });
       await setScale(page, ["20", "10", "2", "1"]);
       await click(page, "#Command4");
+      // The picture for paper follows the chart once the page is idle.
+      await page.waitForFunction(() => {
+        const image = document.getElementById("print-chart-image");
+        return image.complete && image.naturalWidth === 703;
+      });
       await page.emulateMediaType("print");
       const pdf = path.join(folder, "page.pdf");
       await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });

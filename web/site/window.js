@@ -33,6 +33,10 @@
   let pendingCommand = null;
   let tipTimer = 0, pressTimer = 0, pressStart = null;
 
+  // Safari has no requestIdleCallback.
+  const whenIdle = (work) =>
+    window.requestIdleCallback ? requestIdleCallback(work, { timeout: 500 }) : setTimeout(work, 50);
+
   function say(text, failure = false) {
     const status = $("status");
     status.textContent = text;
@@ -56,7 +60,9 @@
       await Module.ccall("zarvelon_click", null, ["number"], [command], { async: true });
     } finally {
       state.busy = false;
-      refreshPrintSheet(true);
+      refreshPrintSheet(false);
+      // The chart's picture for paper when the page is idle, outside the click's time.
+      whenIdle(() => refreshPrintSheet(true));
       Zarvelon.tell("zarvelon-handler-done");
     }
   }
