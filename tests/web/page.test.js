@@ -539,6 +539,16 @@ describe("the window on the screen", () => {
       assert.ok(Math.abs(Number(read[2]) - 4.5) < 0.2, tip.text);
       assert.ok(Math.abs(tip.x - chart.x) < 40 && tip.bottom <= chart.y && tip.bottom > chart.y - 100, "at the finger, above it");
       assert.equal(await page.evaluate(() => scrollX), 0);
+
+      // A finger held still opens the chart's menu, its items a finger's size.
+      await page.touchscreen.touchStart(chart.x, chart.y);
+      await page.waitForSelector("#menu:not([hidden])", { timeout: 3000 });
+      await page.touchscreen.touchEnd();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal(await page.$eval("#menu", (e) => e.hidden), false, "the menu stays when the finger lifts");
+      const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => [e.textContent, e.getBoundingClientRect().height]));
+      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Сохранить график…", "Печать графика…"]);
+      assert.ok(items.every(([, height]) => height >= 44), JSON.stringify(items));
       assert.deepEqual(page.problems, []);
       await page.close();
     });

@@ -32,6 +32,9 @@
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
   let tipTimer = 0, pressTimer = 0, pressStart = null;
+  // The finger that opened the menu by a long press lifts over an item: that
+  // is no choice. An item is chosen by a press that starts in the menu, or keys.
+  let menuPressed = false;
 
   // Safari has no requestIdleCallback.
   const whenIdle = (work) =>
@@ -292,6 +295,7 @@
     clearTimeout(pressTimer);
     hideTip();
     const menu = $("menu");
+    menuPressed = false;
     menu.hidden = false;
     menu.style.left = Math.max(0, Math.min(event.clientX, document.documentElement.clientWidth - menu.offsetWidth)) + "px";
     menu.style.top = Math.max(0, Math.min(event.clientY, window.innerHeight - menu.offsetHeight)) + "px";
@@ -379,9 +383,16 @@
         showMenu({ preventDefault: () => event.preventDefault(), clientX: rect.left + 8, clientY: rect.top + 8 });
       }
     });
-    $("copy-chart").addEventListener("click", copyChart);
-    $("save-chart").addEventListener("click", saveChart);
-    $("print-chart").addEventListener("click", printChart);
+    const choose = (action) => (event) => {
+      if (menuPressed || event.detail === 0)
+        action();
+    };
+    $("copy-chart").addEventListener("click", choose(copyChart));
+    $("save-chart").addEventListener("click", choose(saveChart));
+    $("print-chart").addEventListener("click", choose(printChart));
+    $("menu").addEventListener("pointerdown", () => {
+      menuPressed = true;
+    });
     $("menu").addEventListener("keydown", (event) => {
       const items = menuItems(), at = items.indexOf(document.activeElement);
       if (event.key === "Escape") {
