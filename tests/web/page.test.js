@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -682,6 +682,46 @@ describe("loading", () => {
     } finally {
       await context.close();
       await own.stop();
+    }
+  });
+
+  test("a new build replaces the old one on the next visit and drops its cache", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-site-"));
+    const own = await serveSite(folder);
+    const context = await browser.createBrowserContext();
+    try {
+      await cp(SITE, folder, { recursive: true });
+      const page = await context.newPage();
+      const visit = async () => {
+        await page.goto(own.origin);
+        await page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          while (!navigator.serviceWorker.controller)
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        });
+      };
+      await visit();
+      const [first] = await page.evaluate(() => caches.keys());
+      // The next build: another page and so another cache name.
+      const worker = path.join(folder, "sw.js"), index = path.join(folder, "index.html");
+      await writeFile(worker, (await readFile(worker, "utf8")).replace(/zarvelon-[0-9a-f]{16}/, "zarvelon-0123456789abcdef"));
+      await writeFile(index, (await readFile(index, "utf8")).replace("</main>", "<p id=\"next-build\">next</p></main>"));
+      // A later upload: the server's Last-Modified, in whole seconds, must differ.
+      const later = new Date(Date.now() + 60000);
+      for (const file of [worker, index])
+        await utimes(file, later, later);
+      await visit();
+      await page.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === "zarvelon-0123456789abcdef";
+      }, { timeout: 10000 });
+      assert.notEqual(first, "zarvelon-0123456789abcdef");
+      await page.goto(own.origin);
+      assert.equal(await page.$eval("#next-build", (e) => e.textContent), "next");
+    } finally {
+      await context.close();
+      await own.stop();
+      await rm(folder, { recursive: true, force: true });
     }
   });
 
