@@ -16,6 +16,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";
+import { installProbe } from "../tests/web/probe.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 // puppeteer-core as the browser tests pin it.
@@ -25,8 +26,9 @@ const site = path.resolve(process.argv[3] ?? path.join(root, "build-web/site"));
 
 // The desktop benchmark's flights (bench/bench_window.cpp) and their extents.
 const FLIGHTS = {
-  across: { fields: { txt1: "1", txt2: "45", txt5: "10000", txt6: "9.8", txt7: "90", txt8: "1" }, extents: ["7500", "7500"] },
-  leaving: { fields: { txt1: "10", txt2: "45", txt5: "10000", txt6: "0", txt7: "0", txt8: "1" }, extents: ["11", "3"] },
+  // bottom: the edge under the x axis that Set scale keeps for that y extent.
+  across: { fields: { txt1: "1", txt2: "45", txt5: "10000", txt6: "9.8", txt7: "90", txt8: "1" }, extents: ["7500", "7500"], bottom: -100 },
+  leaving: { fields: { txt1: "10", txt2: "45", txt5: "10000", txt6: "0", txt7: "0", txt8: "1" }, extents: ["11", "3"], bottom: -1 },
 };
 
 // Set scale with the given answers, each typed the moment its box opens.
@@ -36,13 +38,13 @@ async function setScale(page, answers) {
   await page.bringToFront();
   return page.evaluate(async (answers) => {
     const box = document.getElementById("box");
-    const first = Zarvelon.state.boxesOpened;
+    const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
     const start = performance.now();
     const done = Zarvelon.click(6);
     // Each box once, as soon as it has opened.
     const answer = () => {
-      if (answered < answers.length && box.open && Zarvelon.state.boxesOpened > first + answered) {
+      if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
         document.getElementById("box-input").value = answers[answered++];
         document.getElementById("box-ok").click();
       }
@@ -61,9 +63,10 @@ async function setScale(page, answers) {
 
 async function openPage(browser, origin) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(installProbe);
   await page.setViewport({ width: 1280, height: 1024 });
   await page.goto(origin);
-  await page.waitForFunction(() => Zarvelon.state.presents > 0 && !Zarvelon.state.busy);
+  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
   return page;
 }
 
@@ -86,7 +89,7 @@ const timedPlot = async (page) =>
 // same single-precision coordinates and pixel mapping, into an ImageData put
 // on a canvas of the chart's size.
 const timedLoop = async (page, which) =>
-  (await page.bringToFront(), page).evaluate(async (fields, extents) => {
+  (await page.bringToFront(), page).evaluate(async (fields, extents, bottom) => {
     const V = +fields.txt1, A = +fields.txt2, t = +fields.txt5, F = +fields.txt6, B = +fields.txt7, m = +fields.txt8;
     const W = 703, H = 399, radians = Math.PI / 180;
     const canvas = document.createElement("canvas");
@@ -99,7 +102,7 @@ const timedLoop = async (page, which) =>
     pixels.fill(0xffffffff);
     const vx = V * Math.cos(A * radians), vy = V * Math.sin(A * radians);
     const fx = F * Math.cos(B * radians), fy = F * Math.sin(B * radians), twoM = m * 2;
-    const top = Math.fround(+extents[1]), right = Math.fround(+extents[0]), bottom = -1;
+    const top = Math.fround(+extents[1]), right = Math.fround(+extents[0]);
     const factorX = W / right, factorY = H / (bottom - top);
     for (let tau = 0; tau <= t; tau += 0.001) {
       const tau2 = tau * tau;
@@ -112,7 +115,7 @@ const timedLoop = async (page, which) =>
     context.putImageData(image, 0, 0);
     await new Promise((resolve) => requestAnimationFrame(resolve));
     return (performance.now() - start) / 1000;
-  }, FLIGHTS[which].fields, FLIGHTS[which].extents);
+  }, FLIGHTS[which].fields, FLIGHTS[which].extents, FLIGHTS[which].bottom);
 
 const figures = {};
 const record = (name, value) => {
@@ -129,12 +132,13 @@ try {
 
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(installProbe);
     await page.setCacheEnabled(false);
     await page.setViewport({ width: 1280, height: 1024 });
     await page.goto(origin);
-    await page.waitForFunction(() => Zarvelon.state.firstFrameAt !== null);
+    await page.waitForFunction(() => ZarvelonProbe.firstFrameAt !== null);
     // performance.now() counts from the start of the navigation.
-    record("page_first_frame", (await page.evaluate(() => Zarvelon.state.firstFrameAt)) / 1000);
+    record("page_first_frame", (await page.evaluate(() => ZarvelonProbe.firstFrameAt)) / 1000);
     await page.close();
   }
 

@@ -16,6 +16,7 @@
 namespace {
 
 std::string tip;
+std::string scale;
 
 } // namespace
 
@@ -41,6 +42,15 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_coordinates(int x, int y)
 {
     tip = web::coordinatesAtPixel(x, y);
     return tip.c_str();
+}
+
+// The last successful Set scale's answers as typed, one a line: the extents
+// of x and y, then their tick spacings; empty before the first. For the printed page.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_scale()
+{
+    const zarvelon::ChartExtents extents = zarvelon::chartExtents();
+    scale = extents.extentX + '\n' + extents.extentY + '\n' + extents.spacingX + '\n' + extents.spacingY;
+    return scale.c_str();
 }
 
 } // extern "C"

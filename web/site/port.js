@@ -1,0 +1,253 @@
+"use strict";
+// The page's side of the browser port: what the engine calls. Its prompts,
+// messages and progress are the <dialog>s of the page, which it awaits
+// through Asyncify; the canvas image lives in the engine's memory and is put
+// on the <canvas> whole. The window's own behaviour is in window.js.
+//
+// What happens here is also told as DOM events on document, for whoever
+// listens (nothing in the page does): "zarvelon-present", "zarvelon-box",
+// "zarvelon-label" (detail: the label's box in canvas pixels) and, from
+// window.js, "zarvelon-handler-done" and "zarvelon-copied".
+
+// emscripten's module settings, read by zarvelon-engine.js when it loads.
+var Module = {
+  onRuntimeInitialized() {
+    Zarvelon.engineReady();
+  },
+  onAbort(what) {
+    Zarvelon.engineFailed(String(what));
+  },
+};
+
+var Zarvelon = (() => {
+  const $ = (id) => document.getElementById(id);
+  // In the order of the engine's MessageIcon.
+  const ICONS = [
+    { kind: "error", name: "Ошибка" },
+    { kind: "warning", name: "Предупреждение" },
+    { kind: "question", name: "Вопрос" },
+  ];
+
+  const state = {
+    // A handler is running (or the engine has not loaded): the window takes no clicks.
+    busy: true,
+    progressCancelled: false,
+  };
+
+  const tell = (name, detail) => document.dispatchEvent(new CustomEvent(name, { detail }));
+
+  let chartContext, scratch, scratchContext;
+
+  function canvases() {
+    if (!chartContext) {
+      chartContext = $("chart").getContext("2d");
+      scratch = document.createElement("canvas");
+      scratchContext = scratch.getContext("2d", { willReadFrequently: true });
+    }
+  }
+
+  // Text for the engine, in its memory; the engine frees it.
+  function newText(text) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const pointer = Module._malloc(size);
+    Module.stringToUTF8(text, pointer, size);
+    return pointer;
+  }
+
+  function fieldText(position) {
+    return $("txt" + (position + 1)).value;
+  }
+
+  // A result: into the field, and said to a screen reader by its caption.
+  function setFieldText(position, text) {
+    const field = $("txt" + (position + 1));
+    field.value = text;
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    const caption = field.previousElementSibling ? field.previousElementSibling.textContent : "";
+    $("announce").textContent = text ? `${caption} = ${text}` : "";
+  }
+
+  // The one modal box: a prompt (with input, ОК and Отмена) or a message
+  // (icon, ОК). Resolves with the typed text, or null when cancelled.
+  function openBox(title, text, icon, withInput) {
+    const box = $("box"), input = $("box-input"), iconView = $("box-icon");
+    $("box-title").textContent = title;
+    $("box-text").textContent = text;
+    if (icon >= 0 && icon < ICONS.length) {
+      iconView.className = "icon " + ICONS[icon].kind;
+      iconView.setAttribute("aria-label", ICONS[icon].name);
+      iconView.hidden = false;
+    } else {
+      iconView.hidden = true;
+    }
+    input.hidden = !withInput;
+    input.value = "";
+    $("box-cancel").hidden = !withInput;
+    box.returnValue = "";
+    return new Promise((resolve) => {
+      box.addEventListener("close", () => resolve(box.returnValue === "ok" ? input.value : null), { once: true });
+      box.showModal();
+      tell("zarvelon-box");
+      (withInput ? input : $("box-ok")).focus();
+    });
+  }
+
+  async function askText(prompt, title) {
+    const answer = await openBox(title, prompt, -1, true);
+    return answer === null ? "" : answer;
+  }
+
+  async function showMessage(text, title, icon) {
+    await openBox(title, text, icon, false);
+  }
+
+  function present(heap, pointer, width, height) {
+    canvases();
+    const pixels = new Uint8ClampedArray(heap.buffer, pointer, width * height * 4);
+    chartContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    tell("zarvelon-present");
+  }
+
+  // A label into the engine's image: the text in the canvas's font, black,
+  // its top-left corner at (x, y), laid over the pixels under it.
+  function drawLabel(heap, pointer, width, height, x, y, text) {
+    const metrics = measureLabel(text);
+    const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
+    const left = Math.floor(x), top = Math.floor(y);
+    const w = Math.ceil(metrics.width + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
+    if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
+      return;
+    tell("zarvelon-label", { left, top, width: w, height: h });
+    // The scratch canvas only grows: resizing it would reset its font.
+    if (scratch.width < w || scratch.height < h) {
+      scratch.width = Math.max(scratch.width, w);
+      scratch.height = Math.max(scratch.height, h);
+      scratchFont = null;
+    }
+    useLabelFont();
+    scratchContext.clearRect(0, 0, w, h);
+    scratchContext.fillStyle = "#000";
+    scratchContext.textBaseline = "alphabetic";
+    scratchContext.fillText(text, x - left, y - top + ascent);
+    const ink = scratchContext.getImageData(0, 0, w, h).data;
+    const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
+    for (let j = 0; j < h; j++) {
+      const row = top + j;
+      if (row < 0 || row >= height)
+        continue;
+      for (let i = 0; i < w; i++) {
+        const column = left + i;
+        const k = (j * w + i) * 4, a = ink[k + 3];
+        if (a === 0 || column < 0 || column >= width)
+          continue;
+        const d = (row * width + column) * 4;
+        for (let c = 0; c < 3; c++)
+          image[d + c] = Math.round((ink[k + c] * a + image[d + c] * (255 - a)) / 255);
+      }
+    }
+  }
+
+  // As the desktop canvas measures its ink: the last inked column and row,
+  // counted from the label's top-left corner.
+  function labelInk(text) {
+    const metrics = measureLabel(text);
+    return {
+      right: Math.ceil(metrics.actualBoundingBoxRight) - 1,
+      bottom: Math.ceil(metrics.fontBoundingBoxAscent + metrics.actualBoundingBoxDescent) - 1,
+    };
+  }
+
+  // The engine asks for a label's ink and then draws it: one measurement
+  // serves both. The canvas's font is looked up once a handler (Set scale
+  // prints thousands of labels) and set on the scratch canvas only when it changes.
+  let labelFont = null, scratchFont = null, measured = { text: null, metrics: null };
+  function useLabelFont() {
+    canvases();
+    labelFont ??= canvasFont();
+    if (scratchFont !== labelFont) {
+      scratchContext.font = labelFont;
+      scratchFont = labelFont;
+      measured = { text: null, metrics: null };
+    }
+  }
+  function measureLabel(text) {
+    useLabelFont();
+    if (measured.text !== text)
+      measured = { text, metrics: scratchContext.measureText(text) };
+    return measured.metrics;
+  }
+
+  // Before each handler: the page's font may have changed since the last one.
+  function handlerStarts() {
+    labelFont = null;
+  }
+
+  function canvasFont() {
+    const style = getComputedStyle($("chart"));
+    return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  }
+
+  // step is of the bar's max, or -1 for a busy bar.
+  function showProgress(title, label, step) {
+    const dialog = $("progress");
+    if (!dialog.open) {
+      $("progress-title").textContent = title;
+      $("progress-label").textContent = label;
+      state.progressCancelled = false;
+      dialog.showModal();
+      $("progress-cancel").focus();
+    }
+    if (step < 0)
+      $("progress-bar").removeAttribute("value");
+    else
+      $("progress-bar").value = step;
+  }
+
+  // Back to the engine once the page has painted a frame (or soon, in a
+  // hidden tab where frames do not come), with 1 when Cancel was pressed.
+  function yieldToPage() {
+    return new Promise((resolve) => {
+      let done = false;
+      const resume = () => {
+        if (done)
+          return;
+        done = true;
+        setTimeout(() => resolve(state.progressCancelled ? 1 : 0), 0);
+      };
+      requestAnimationFrame(resume);
+      setTimeout(resume, 100);
+    });
+  }
+
+  function progressCancelled() {
+    return state.progressCancelled ? 1 : 0;
+  }
+
+  function hideProgress() {
+    const dialog = $("progress");
+    if (dialog.open)
+      dialog.close();
+    state.progressCancelled = false;
+  }
+
+  return {
+    state,
+    tell,
+    newText,
+    fieldText,
+    setFieldText,
+    askText,
+    showMessage,
+    present,
+    drawLabel,
+    labelInk,
+    handlerStarts,
+    showProgress,
+    yieldToPage,
+    progressCancelled,
+    hideProgress,
+    // window.js sets these two.
+    engineReady() {},
+    engineFailed() {},
+  };
+})();

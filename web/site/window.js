@@ -1,0 +1,442 @@
+"use strict";
+// The window's behaviour: the six buttons and Enter in a field start a
+// handler in the engine; fitting the window to the screen; the chart's
+// coordinate tooltip (mouse and finger) and its menu: copy, save, print;
+// the guide (F1); loading the engine and the service worker.
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const state = Zarvelon.state;
+  const CANVAS_WIDTH = 703;
+  const CANVAS_HEIGHT = 399;
+  const TIP_DELAY_MS = 700;
+  // A finger held this long without moving opens the chart's menu.
+  const LONG_PRESS_MS = 600;
+  const LONG_PRESS_SLOP_PX = 10;
+  const COPY_TITLE = "Копировать график";
+  const COPY_REFUSED =
+    "Браузер не дал скопировать график в буфер обмена.\n" +
+    "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
+  const SAVE_NAME = "траектория.png";
+  const LOADING = "Программа загружается…";
+  const LOAD_FAILED =
+    "Программа не загрузилась: браузер не смог получить или запустить её файлы. " +
+    "Обновите страницу; если не поможет, откройте её в другом, более новом браузере.";
+  const FROM_FILE =
+    "Эту страницу нельзя открыть из файла: браузер не запустит программу без веб-сервера. " +
+    "Выложите папку на веб-сервер или запустите scripts/web из исходных текстов программы " +
+    "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
+
+  let chart;
+  let ready = false;
+  // A click that came before the engine was ready, carried out once it is.
+  let pendingCommand = null;
+  let tipTimer = 0, pressTimer = 0, pressStart = null;
+  // The finger that opened the menu by a long press lifts over an item: that
+  // is no choice. An item is chosen by a press that starts in the menu, or keys.
+  let menuPressed = false;
+
+  // Safari has no requestIdleCallback.
+  const whenIdle = (work) =>
+    window.requestIdleCallback ? requestIdleCallback(work, { timeout: 500 }) : setTimeout(work, 50);
+
+  function say(text, failure = false) {
+    const status = $("status");
+    status.textContent = text;
+    status.classList.toggle("failure", failure);
+  }
+
+  // ----- the buttons -----
+
+  async function click(command) {
+    if (!ready) {
+      if (pendingCommand === null && !state.failed)
+        pendingCommand = command;
+      return;
+    }
+    if (state.busy)
+      return;
+    state.busy = true;
+    hideTip();
+    hideMenu();
+    Zarvelon.handlerStarts();
+    try {
+      await Module.ccall("zarvelon_click", null, ["number"], [command], { async: true });
+    } finally {
+      state.busy = false;
+      refreshPrintSheet(false);
+      // The chart's picture for paper when the page is idle, outside the click's time.
+      whenIdle(() => refreshPrintSheet(true));
+      Zarvelon.tell("zarvelon-handler-done");
+    }
+  }
+
+  Zarvelon.engineReady = () => {
+    ready = true;
+    state.busy = false;
+    say("");
+    document.documentElement.classList.remove("loading");
+    if (pendingCommand !== null) {
+      const command = pendingCommand;
+      pendingCommand = null;
+      click(command);
+    }
+  };
+
+  Zarvelon.engineFailed = () => {
+    state.failed = true;
+    pendingCommand = null;
+    document.documentElement.classList.remove("loading");
+    say(LOAD_FAILED, true);
+  };
+
+  function loadEngine() {
+    if (location.protocol === "file:") {
+      state.failed = true;
+      say(FROM_FILE, true);
+      return;
+    }
+    document.documentElement.classList.add("loading");
+    say(LOADING);
+    const script = document.createElement("script");
+    script.src = "zarvelon-engine.js";
+    script.async = true;
+    script.onerror = () => Zarvelon.engineFailed();
+    // The engine's loader leaves a failed fetch of its .wasm unhandled.
+    window.addEventListener("unhandledrejection", () => {
+      if (!ready)
+        Zarvelon.engineFailed();
+    });
+    document.body.append(script);
+  }
+
+  // ----- the window on the screen -----
+
+  // Where the window fits the width at its own size it keeps its geometry,
+  // scaled down a little if the screen is low; otherwise the style sheet
+  // lays the controls out for the screen and says so in --layout.
+  function fitWindow() {
+    const form = $("Form1"), stage = $("stage");
+    const flow = getComputedStyle(document.documentElement).getPropertyValue("--layout").trim() === "flow";
+    if (flow) {
+      form.style.transform = "";
+      stage.style.width = stage.style.height = stage.style.marginTop = "";
+      return;
+    }
+    const width = form.offsetWidth, height = form.offsetHeight;
+    const room = document.documentElement.clientWidth, roomHeight = window.innerHeight;
+    const scale = Math.min(1, room / width, roomHeight / height);
+    form.style.transform = scale < 1 ? `scale(${scale})` : "";
+    stage.style.width = width * scale + "px";
+    stage.style.height = height * scale + "px";
+    stage.style.marginTop = Math.max(0, Math.min(24, (roomHeight - height * scale) / 2)) + "px";
+  }
+
+  // ----- the coordinate tooltip -----
+
+  // The canvas pixel under a pointer, however large the chart is shown.
+  function pixelAt(event) {
+    const rect = chart.getBoundingClientRect();
+    return {
+      x: Math.floor(((event.clientX - rect.left) * CANVAS_WIDTH) / rect.width),
+      y: Math.floor(((event.clientY - rect.top) * CANVAS_HEIGHT) / rect.height),
+    };
+  }
+
+  function coordinatesAt(pixel) {
+    return Module.UTF8ToString(Module._zarvelon_coordinates(pixel.x, pixel.y));
+  }
+
+  // Beside the mouse pointer; above a finger, which would hide it.
+  function showTip(event, byFinger = false) {
+    const tip = $("tip");
+    const text = state.busy || !ready ? "" : coordinatesAt(pixelAt(event));
+    if (!text) {
+      tip.hidden = true;
+      return;
+    }
+    tip.textContent = text;
+    tip.hidden = false;
+    const room = document.documentElement.clientWidth;
+    const x = byFinger ? event.clientX - tip.offsetWidth / 2 : event.clientX + 12;
+    tip.style.left = Math.max(0, Math.min(x, room - tip.offsetWidth - 2)) + "px";
+    const y = byFinger ? event.clientY - tip.offsetHeight - 40 : event.clientY + 20;
+    tip.style.top = (byFinger && y < 0 ? event.clientY + 40 : y) + "px";
+  }
+
+  function hideTip() {
+    clearTimeout(tipTimer);
+    $("tip").hidden = true;
+  }
+
+  // As a desktop tooltip: it comes when the mouse rests, then follows it. A
+  // finger shows it at once and moves it along; held still, it opens the menu.
+  function pointerMoved(event) {
+    if (event.pointerType === "touch") {
+      if (!pressStart)
+        return;
+      showTip(event, true);
+      if (Math.hypot(event.clientX - pressStart.x, event.clientY - pressStart.y) > LONG_PRESS_SLOP_PX)
+        clearTimeout(pressTimer);
+      return;
+    }
+    if (!$("tip").hidden) {
+      showTip(event);
+      return;
+    }
+    clearTimeout(tipTimer);
+    const at = { clientX: event.clientX, clientY: event.clientY };
+    tipTimer = setTimeout(() => showTip(at), TIP_DELAY_MS);
+  }
+
+  function pointerDown(event) {
+    if (event.pointerType !== "touch")
+      return;
+    pressStart = { x: event.clientX, y: event.clientY };
+    showTip(event, true);
+    clearTimeout(pressTimer);
+    const at = { clientX: event.clientX, clientY: event.clientY, preventDefault() {} };
+    pressTimer = setTimeout(() => showMenu(at), LONG_PRESS_MS);
+  }
+
+  function pointerUp(event) {
+    if (event.pointerType !== "touch")
+      return;
+    pressStart = null;
+    clearTimeout(pressTimer);
+  }
+
+  // ----- the chart's menu: copy, save, print -----
+
+  async function copyChart() {
+    hideMenu();
+    if (state.busy || !ready)
+      return;
+    try {
+      if (!navigator.clipboard || typeof ClipboardItem === "undefined")
+        throw new Error("no asynchronous clipboard");
+      const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
+      await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
+      Zarvelon.tell("zarvelon-copied");
+    } catch (refusal) {
+      state.busy = true;
+      try {
+        await Zarvelon.showMessage(COPY_REFUSED, COPY_TITLE, 1);
+      } finally {
+        state.busy = false;
+      }
+      chart.focus();
+    }
+  }
+
+  // The canvas as a PNG download, pixel for pixel.
+  function saveChart() {
+    hideMenu();
+    if (state.busy || !ready)
+      return;
+    chart.toBlob((png) => {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(png);
+      link.download = SAVE_NAME;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }, "image/png");
+  }
+
+  // The printed page: heading, the nine fields as typed, the last Set
+  // scale's answers and the chart. Kept current, so the browser's own print
+  // prints it too.
+  function refreshPrintSheet(withChart) {
+    $("print-date").textContent = new Date().toLocaleDateString("ru-RU", { day: "2-digit", month: "2-digit", year: "numeric" });
+    const rows = [];
+    for (let row = 0; row < 3; row++) {
+      const tr = document.createElement("tr");
+      for (let column = 0; column < 3; column++) {
+        const n = row + 3 * column + 1;
+        const field = $("txt" + n);
+        for (const [text, kind] of [[field.previousElementSibling.textContent, "caption"], [field.value, "value"],
+          [field.nextElementSibling.textContent, "unit"]]) {
+          const td = document.createElement("td");
+          td.className = kind;
+          td.textContent = text;
+          tr.append(td);
+        }
+      }
+      rows.push(tr);
+    }
+    $("print-fields").replaceChildren(...rows);
+    if (!ready)
+      return;
+    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n");
+    $("print-scale").textContent = scale[0] === ""
+      ? "Масштаб не задан."
+      : `Масштаб: по оси x — ${scale[0]}, по оси y — ${scale[1]}. Цена деления: по оси x — ${scale[2]}, по оси y — ${scale[3]}.`;
+    if (withChart)
+      $("print-chart-image").src = chart.toDataURL("image/png");
+  }
+
+  function printChart() {
+    hideMenu();
+    if (state.busy || !ready)
+      return;
+    refreshPrintSheet(true);
+    window.print();
+  }
+
+  function menuItems() {
+    return [...$("menu").querySelectorAll("[role=menuitem]")];
+  }
+
+  function showMenu(event) {
+    event.preventDefault();
+    if (state.busy || !ready)
+      return;
+    clearTimeout(pressTimer);
+    hideTip();
+    const menu = $("menu");
+    menuPressed = false;
+    menu.hidden = false;
+    menu.style.left = Math.max(0, Math.min(event.clientX, document.documentElement.clientWidth - menu.offsetWidth)) + "px";
+    menu.style.top = Math.max(0, Math.min(event.clientY, window.innerHeight - menu.offsetHeight)) + "px";
+    menuItems()[0].focus();
+  }
+
+  function hideMenu() {
+    $("menu").hidden = true;
+  }
+
+  // ----- the guide -----
+
+  async function openGuide() {
+    const guide = $("guide"), text = $("guide-text");
+    if (guide.open)
+      return;
+    if (!text.firstChild) {
+      try {
+        const response = await fetch("guide.html");
+        if (!response.ok)
+          throw new Error(response.statusText);
+        text.innerHTML = await response.text();
+      } catch (failure) {
+        text.textContent = "Инструкция не загрузилась. Обновите страницу, когда будет связь.";
+      }
+    }
+    guide.showModal();
+    text.focus();
+  }
+
+  // ----- wiring -----
+
+  // Ctrl+S, Ctrl+P and F1 anywhere in the window; not over a dialog.
+  function windowKey(event) {
+    if (document.querySelector("dialog[open]"))
+      return;
+    const ctrl = (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey;
+    const key = event.key.toLowerCase();
+    if (event.key === "F1") {
+      event.preventDefault();
+      openGuide();
+    } else if (ctrl && (key === "s" || event.code === "KeyS")) {
+      event.preventDefault();
+      saveChart();
+    } else if (ctrl && (key === "p" || event.code === "KeyP")) {
+      event.preventDefault();
+      printChart();
+    }
+  }
+
+  function wire() {
+    chart = $("chart");
+    for (const button of document.querySelectorAll(".command"))
+      button.addEventListener("click", () => click(Number(button.dataset.command)));
+    // Enter in a field is a click on Calculate.
+    for (const field of document.querySelectorAll(".field")) {
+      field.addEventListener("keydown", (event) => {
+        if (event.key === "Enter" && !event.isComposing) {
+          event.preventDefault();
+          $("Command1").click();
+        }
+      });
+      field.addEventListener("input", () => refreshPrintSheet(false));
+    }
+
+    chart.addEventListener("pointerdown", pointerDown);
+    chart.addEventListener("pointermove", pointerMoved);
+    chart.addEventListener("pointerup", pointerUp);
+    chart.addEventListener("pointercancel", (event) => {
+      pointerUp(event);
+      hideTip();
+    });
+    // A finger's tip stays after the tap, until the next touch elsewhere.
+    chart.addEventListener("pointerleave", (event) => {
+      if (event.pointerType !== "touch")
+        hideTip();
+    });
+    chart.addEventListener("contextmenu", showMenu);
+    chart.addEventListener("keydown", (event) => {
+      if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "c") {
+        event.preventDefault();
+        copyChart();
+      } else if (event.key === "ContextMenu" || (event.shiftKey && event.key === "F10")) {
+        const rect = chart.getBoundingClientRect();
+        showMenu({ preventDefault: () => event.preventDefault(), clientX: rect.left + 8, clientY: rect.top + 8 });
+      }
+    });
+    const choose = (action) => (event) => {
+      if (menuPressed || event.detail === 0)
+        action();
+    };
+    $("copy-chart").addEventListener("click", choose(copyChart));
+    $("save-chart").addEventListener("click", choose(saveChart));
+    $("print-chart").addEventListener("click", choose(printChart));
+    $("menu").addEventListener("pointerdown", () => {
+      menuPressed = true;
+    });
+    $("menu").addEventListener("keydown", (event) => {
+      const items = menuItems(), at = items.indexOf(document.activeElement);
+      if (event.key === "Escape") {
+        hideMenu();
+        chart.focus();
+      } else if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        event.preventDefault();
+        items[(at + (event.key === "ArrowDown" ? 1 : items.length - 1)) % items.length].focus();
+      }
+    });
+    document.addEventListener("pointerdown", (event) => {
+      if (!$("menu").contains(event.target))
+        hideMenu();
+      if (event.target !== chart)
+        hideTip();
+    });
+    document.addEventListener("keydown", windowKey);
+    window.addEventListener("beforeprint", () => refreshPrintSheet(true));
+
+    // Cancel stops the plot; the engine closes the dialog when it has stopped.
+    const progress = $("progress");
+    $("progress-cancel").addEventListener("click", () => {
+      state.progressCancelled = true;
+    });
+    progress.addEventListener("cancel", (event) => {
+      event.preventDefault();
+      state.progressCancelled = true;
+    });
+
+    $("guide-close").addEventListener("click", () => $("guide").close());
+
+    window.addEventListener("resize", fitWindow);
+    fitWindow();
+    refreshPrintSheet(false);
+    $("txt1").focus();
+  }
+
+  // The script comes after the window in the page, so the window is there.
+  wire();
+  loadEngine();
+  // Every file of the site kept for the next visit without the network.
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+
+  Zarvelon.click = click;
+})();
