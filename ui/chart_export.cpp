@@ -42,10 +42,8 @@ struct FileType {
 const FileType FILE_TYPES[] = {
     {PNG_FILTER, "png", ChartFormat::Png}, {PDF_FILTER, "pdf", ChartFormat::Pdf}, {CSV_FILTER, "csv", ChartFormat::Csv}};
 const QString FOLDER_KEY = QStringLiteral("save/folder");
-const std::string NOTHING_TO_SAVE_TEXT =
-    "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
 const QString DOCUMENT_NAME = QStringLiteral("Зарвелон — график траектории");
-const std::string FAILURE_TITLE = "Сохранение графика";
+const std::string FAILURE_TITLE = zarvelon::SAVING_TITLE;
 
 const FileType& typeOfFilter(const QString& filter)
 {
@@ -312,7 +310,7 @@ void saveChartAs(Form1& window)
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
     if (format == ChartFormat::Csv && zarvelon::lastPlot().points == 0) {
-        zarvelon::showMessage(NOTHING_TO_SAVE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
+        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
         return false;
     }
     QString target;

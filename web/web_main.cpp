@@ -8,6 +8,7 @@
 
 #include "calc/calculation.h"
 #include "chart/plot.h"
+#include "chart/point_table.h"
 #include "chart/scale.h"
 #include "services/services.h"
 #include "services/window_texts.h"
@@ -17,6 +18,7 @@ namespace {
 
 std::string tip;
 std::string scale;
+std::string table;
 
 } // namespace
 
@@ -52,6 +54,21 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_scale()
     scale = extents.extentX + '\n' + extents.extentY + '\n' + extents.spacingX + '\n' + extents.spacingY;
     return scale.c_str();
 }
+
+// The last Plot's points as the CSV table, for a download: valid until
+// zarvelon_release_point_table. Without a plot a message says so, and null.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_point_table()
+{
+    table = zarvelon::pointTable();
+    if (table.empty()) {
+        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+        return nullptr;
+    }
+    return table.c_str();
+}
+
+// A long plot's table is tens of megabytes: given back once it is downloaded.
+EMSCRIPTEN_KEEPALIVE void zarvelon_release_point_table() { std::string().swap(table); }
 
 } // extern "C"
 

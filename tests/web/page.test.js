@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, readdir, readFile, rm, utimes, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -597,6 +597,51 @@ describe("save, print and the guide", () => {
         return { size: [bitmap.width, bitmap.height], same: saved.length === shown.length && saved.every((v, i) => v === shown[i]) };
       }, png.toString("base64"));
       assert.deepEqual(same, { size: [703, 399], same: true });
+      await page.close();
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("the chart's menu downloads «траектория.csv», the last plot's points; without a plot it says there are none", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-table-"));
+    try {
+      const page = await openPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+      const chooseTable = async () => {
+        await page.click("#chart", { button: "right" });
+        await page.click("#save-table");
+      };
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      const boxes = await page.evaluate(() => ZarvelonProbe.boxesOpened);
+      await chooseTable();
+      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open, {}, boxes);
+      const box = await readBox(page);
+      assert.equal(box.title, "Сохранение графика");
+      assert.match(box.text, /^Таблицу точек сохранить нельзя: график ещё не построен/);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
+
+      await click(page, "#Command4");
+      await chooseTable();
+      const file = path.join(folder, "траектория.csv");
+      let csv = null;
+      for (let i = 0; i < 100 && !csv; i++) {
+        csv = await readFile(file).catch(() => null);
+        if (!csv)
+          await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.ok(csv, "the file came");
+      assert.deepEqual([...csv.subarray(0, 3)], [0xef, 0xbb, 0xbf], "UTF-8 with a byte order mark");
+      const rows = csv.subarray(3).toString("utf8").split("\r\n").filter(Boolean);
+      assert.equal(rows[0], "Время τ, с;x, м;y, м");
+      // t = 1: a thousand points, τ = 0 to 0.999, in three columns with decimal commas.
+      assert.equal(rows.length, 1001);
+      assert.equal(rows[1], "0;0;0");
+      assert.match(rows[1000], /^0,999\d*;9,1\d*;0,9\d*$/);
+      assert.deepEqual(await readdir(folder), ["траектория.csv"], "only the table, once");
       await page.close();
     } finally {
       await rm(folder, { recursive: true, force: true });

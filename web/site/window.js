@@ -1,7 +1,8 @@
 "use strict";
 // The window's behaviour: the six buttons and Enter in a field start a
 // handler in the engine; fitting the window to the screen; the chart's
-// coordinate tooltip (mouse and finger) and its menu: copy, save, print;
+// coordinate tooltip (mouse and finger) and its menu: copy, save, the table
+// of points, print;
 // the guide (F1); loading the engine and the service worker.
 
 (() => {
@@ -18,6 +19,7 @@
     "Браузер не дал скопировать график в буфер обмена.\n" +
     "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
   const SAVE_NAME = "траектория.png";
+  const TABLE_NAME = "траектория.csv";
   const LOADING = "Программа загружается…";
   const LOAD_FAILED =
     "Программа не загрузилась: браузер не смог получить или запустить её файлы. " +
@@ -229,20 +231,41 @@
     }
   }
 
+  function download(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   // The canvas as a PNG download, pixel for pixel.
   function saveChart() {
     hideMenu();
     if (state.busy || !ready)
       return;
-    chart.toBlob((png) => {
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(png);
-      link.download = SAVE_NAME;
-      document.body.append(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    }, "image/png");
+    chart.toBlob((png) => download(png, SAVE_NAME), "image/png");
+  }
+
+  // The last plot's points as a CSV download; without a plot the engine says
+  // in a message that there is nothing to save.
+  async function saveTable() {
+    hideMenu();
+    if (state.busy || !ready)
+      return;
+    state.busy = true;
+    try {
+      const table = await Module.ccall("zarvelon_point_table", "number", [], [], { async: true });
+      // Its bytes as they are: decoding them as text would drop the byte order mark.
+      if (table)
+        download(new Blob([Module.HEAPU8.slice(table, Module.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
+    } finally {
+      Module._zarvelon_release_point_table();
+      state.busy = false;
+    }
+    chart.focus();
   }
 
   // The printed page: heading, the nine fields as typed, the last Set
@@ -390,6 +413,7 @@
     };
     $("copy-chart").addEventListener("click", choose(copyChart));
     $("save-chart").addEventListener("click", choose(saveChart));
+    $("save-table").addEventListener("click", choose(saveTable));
     $("print-chart").addEventListener("click", choose(printChart));
     $("menu").addEventListener("pointerdown", () => {
       menuPressed = true;

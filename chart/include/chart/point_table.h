@@ -10,6 +10,12 @@
 
 namespace zarvelon {
 
+// The title of the messages about saving, and what they say when there is no
+// plot to write out; the same on the desktop and in the page.
+inline constexpr const char* SAVING_TITLE = "Сохранение графика";
+inline constexpr const char* NO_TABLE_TEXT =
+    "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
+
 // A longer plot is thinned evenly to this many rows, its first and last point kept.
 inline constexpr std::uint64_t MAX_TABLE_ROWS = 1'000'000;
 
