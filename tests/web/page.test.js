@@ -550,7 +550,7 @@ describe("the window on the screen", () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal(await page.$eval("#menu", (e) => e.hidden), false, "the menu stays when the finger lifts");
       const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => [e.textContent, e.getBoundingClientRect().height]));
-      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Сохранить график…", "Печать графика…"]);
+      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
       assert.ok(items.every(([, height]) => height >= 44), JSON.stringify(items));
       assert.deepEqual(page.problems, []);
       await page.close();
