@@ -236,8 +236,8 @@ private slots:
     void dialogsFitTheScreen();
     void pageKeepsItsLayoutWhateverTheFields_data();
     void pageKeepsItsLayoutWhateverTheFields();
-    void pageHoldsTheValuesAndOneImage_data();
-    void pageHoldsTheValuesAndOneImage();
+    void pageHoldsTheValuesAndTheChart_data();
+    void pageHoldsTheValuesAndTheChart();
     void pageShowsTheFieldsInOrderAsTyped();
     void printedPathIsSmoothAt300Dpi();
     void chartTooLargeToRecordPrintsTheScreenImage();
@@ -863,15 +863,15 @@ void TestChartExport::pageKeepsItsLayoutWhateverTheFields()
 
 // The saved PDF and the page printed through QPrinter into a file: one A4
 // landscape page with the heading, the nine fields as typed, the scale as
-// answered and the chart as its one image.
-void TestChartExport::pageHoldsTheValuesAndOneImage_data()
+// answered and the chart, drawn for the page rather than placed as an image.
+void TestChartExport::pageHoldsTheValuesAndTheChart_data()
 {
     QTest::addColumn<bool>("printed");
     QTest::newRow("saved as PDF") << false;
     QTest::newRow("printed to a PDF file") << true;
 }
 
-void TestChartExport::pageHoldsTheValuesAndOneImage()
+void TestChartExport::pageHoldsTheValuesAndTheChart()
 {
     QFETCH(bool, printed);
     QTemporaryDir folder;
