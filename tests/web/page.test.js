@@ -395,7 +395,14 @@ describe("copying the chart", () => {
     assert.equal(await page.$eval("#copy-chart", (e) => e.textContent), "Копировать график");
     await page.click("#copy-chart");
   };
-  for (const [name, copy] of [["Ctrl+C", copyByKeys], ["the context menu", copyByMenu]])
+  // A Russian layout: the key that is C on a Latin one reports «с».
+  const copyByRussianKeys = async (page) => {
+    await page.focus("#chart");
+    await page.evaluate(() => document.getElementById("chart").dispatchEvent(
+      new KeyboardEvent("keydown", { key: "с", code: "KeyC", ctrlKey: true, bubbles: true })));
+  };
+  for (const [name, copy] of [["Ctrl+C", copyByKeys], ["Ctrl+C on a Russian layout", copyByRussianKeys],
+    ["the context menu", copyByMenu]])
     test(`${name} puts the drawing on the clipboard as a PNG, pixel for pixel`, async () => {
       const page = await openPage(undefined, CLIPBOARD);
       await typeFields(page, WORKED_EXAMPLE);

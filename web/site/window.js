@@ -399,7 +399,7 @@
     });
     chart.addEventListener("contextmenu", showMenu);
     chart.addEventListener("keydown", (event) => {
-      if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "c") {
+      if ((event.ctrlKey || event.metaKey) && !event.altKey && (event.key.toLowerCase() === "c" || event.code === "KeyC")) {
         event.preventDefault();
         copyChart();
       } else if (event.key === "ContextMenu" || (event.shiftKey && event.key === "F10")) {
