@@ -108,6 +108,8 @@ private slots:
     void longPlotCanBeCancelled();
     void plotsKeepTheirPixels_data();
     void plotsKeepTheirPixels();
+    void setScaleKeepsItsLabelPixels_data();
+    void setScaleKeepsItsLabelPixels();
 };
 
 void TestCanvas::originSitsOneHundredFirstAboveTheBottom()
@@ -584,6 +586,29 @@ void TestCanvas::plotsKeepTheirPixels()
     canvas.present();
     QVERIFY(blackPixels(canvas.image()) > 0);
     QCOMPARE(pixelDigest(canvas.image()), digest);
+}
+
+void TestCanvas::setScaleKeepsItsLabelPixels_data()
+{
+    QTest::addColumn<QStringList>("answers"); // extents x and y, tick spacings x and y
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("the worked example, a label on the right edge") << QStringList{"20", "10", "2", "1"}
+                                                                   << QByteArray("4027a3175319911270c2a469");
+    QTest::newRow("fractions") << QStringList{"7.5", "3", "0.5", "0.25"} << QByteArray("c227f3679f8af9fb7828ea28");
+    QTest::newRow("exponents") << QStringList{"3e7", "2e-5", "5e6", "5e-6"} << QByteArray("4ff96d53e6f0f99caf81fc73");
+    QTest::newRow("9999 overlapping labels a side") << QStringList{"9999", "9999", "1", "1"} << QByteArray("774e441e23d601a753ce7257");
+}
+
+// Set scale's labels, in the window's own font: their pixels must not change
+// however the labels are laid out faster.
+void TestCanvas::setScaleKeepsItsLabelPixels()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QByteArray, digest);
+    Form1 w;
+    w.show();
+    setScaleThroughTheWindow(w, answers);
+    QCOMPARE(pixelDigest(w.canvas()->image()), digest);
 }
 
 QTEST_MAIN(TestCanvas)
