@@ -117,11 +117,18 @@ void Canvas::printText(const QString& text)
         return;
     beginLabels();
     const QFontMetrics& metrics = *labelMetrics_;
-    // The ink box is relative to the baseline; the raster wants it from the corner.
-    const QRect ink = metrics.tightBoundingRect(text);
-    const std::optional<zarvelon::DevicePoint> p = raster_.labelOrigin(ink.right(), metrics.ascent() + ink.bottom());
+    // The ink only moves a label that stands on the right or bottom edge; the
+    // raster tells which by answering two different inks alike. Measuring the
+    // ink shapes the text a second time, so Set scale's thousands of labels
+    // measure only the one or two that need it.
+    std::optional<zarvelon::DevicePoint> p = raster_.labelOrigin(0, 0);
     if (!p)
         return;
+    if (const std::optional<zarvelon::DevicePoint> q = raster_.labelOrigin(1, 1); q->x != p->x || q->y != p->y) {
+        // The ink box is relative to the baseline; the raster wants it from the corner.
+        const QRect ink = metrics.tightBoundingRect(text);
+        p = raster_.labelOrigin(ink.right(), metrics.ascent() + ink.bottom());
+    }
     labelPainter_.drawText(QPointF(p->x, p->y + metrics.ascent()), text);
     changed_ = true;
     record_.label(p->x, p->y, labelPainter_.font().pixelSize(), text.toStdString());
