@@ -1,6 +1,8 @@
 #include "ui/canvas.h"
 
 #include <QAction>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -17,6 +19,23 @@ constexpr QRgb BACKGROUND = 0xFFFFFFFF;
 constexpr int FRAME_WIDTH = 1;
 const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
 constexpr int LABEL_PIXEL_SIZE = 11;
+// What tick labels are made of: numbers, their signs and exponents, and the
+// space in place of a minus.
+constexpr char16_t LABEL_ALPHABET[] = u" 0123456789.-+e";
+
+// The text shaped as QPainter::drawText shapes it: its glyphs, positions and font.
+std::optional<QGlyphRun> shaped(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1)
+        return std::nullopt;
+    return runs.front();
+}
 } // namespace
 
 Canvas::Canvas(QWidget* parent) : QFrame(parent)
@@ -102,6 +121,42 @@ void Canvas::beginLabels()
     labelPainter_.setFont(labelFont);
     labelPainter_.setPen(QColor::fromRgb(zarvelon::RASTER_FOREGROUND));
     labelMetrics_.emplace(labelPainter_.fontMetrics());
+    lookUpLabelGlyphs(labelFont);
+}
+
+void Canvas::lookUpLabelGlyphs(const QFont& font)
+{
+    if (labelGlyphs_ && labelGlyphs_->font == font)
+        return;
+    labelGlyphs_.emplace();
+    labelGlyphs_->font = font;
+    // Every pair of the alphabet side by side, shaped once: the glyphs are
+    // used alone only where each keeps its glyph and advance among the others.
+    const QString alphabet = QString::fromUtf16(LABEL_ALPHABET);
+    QString pairs;
+    for (QChar a : alphabet)
+        for (QChar b : alphabet)
+            pairs.append(a).append(b);
+    const std::optional<QGlyphRun> run = shaped(pairs, font);
+    if (!run || run->glyphIndexes().size() != pairs.size())
+        return;
+    const QRawFont raw = run->rawFont();
+    const QList<quint32> indexes = run->glyphIndexes();
+    const QList<QPointF> positions = run->positions();
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+    LabelGlyphs& glyphs = *labelGlyphs_;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const char16_t c = pairs[i].unicode();
+        if (glyphs.known[c] && glyphs.index[c] != indexes[i])
+            return;
+        glyphs.known[c] = true;
+        glyphs.index[c] = indexes[i];
+        glyphs.advance[c] = advances[i].x();
+        if (positions[i].y() != positions[0].y() || advances[i].y() != 0 ||
+            (i > 0 && positions[i].x() != positions[i - 1].x() + advances[i - 1].x()))
+            return;
+    }
+    glyphs.raw = raw;
 }
 
 void Canvas::endLabels()
@@ -129,7 +184,32 @@ void Canvas::printText(const QString& text)
         const QRect ink = metrics.tightBoundingRect(text);
         p = raster_.labelOrigin(ink.right(), metrics.ascent() + ink.bottom());
     }
-    labelPainter_.drawText(QPointF(p->x, p->y + metrics.ascent()), text);
+    const QPointF baseline(p->x, p->y + metrics.ascent());
+    const LabelGlyphs* glyphs = labelGlyphs_ && labelGlyphs_->raw.isValid() ? &*labelGlyphs_ : nullptr;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (qsizetype i = 0; glyphs && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= glyphs->known.size() || !glyphs->known[c]) {
+            glyphs = nullptr;
+            break;
+        }
+        indexes.append(glyphs->index[c]);
+        positions.append(QPointF(x, 0));
+        x += glyphs->advance[c];
+    }
+    if (glyphs) {
+        QGlyphRun run;
+        run.setRawFont(glyphs->raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        labelPainter_.drawGlyphRun(baseline, run);
+    } else {
+        labelPainter_.drawText(baseline, text);
+    }
     changed_ = true;
     record_.label(p->x, p->y, labelPainter_.font().pixelSize(), text.toStdString());
 }

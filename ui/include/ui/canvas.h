@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPoint>
 #include <QPointF>
+#include <QRawFont>
+#include <array>
 #include <optional>
 
 #include "chart/drawing_record.h"
@@ -78,4 +80,16 @@ private:
     bool changed_ = false;
     QPainter labelPainter_;
     std::optional<QFontMetrics> labelMetrics_;
+    // The glyphs of the characters tick labels are made of, shaped once a
+    // font: a label of them is drawn from these without shaping it again.
+    // Empty when the font shapes them otherwise side by side (kerning, ligatures).
+    struct LabelGlyphs {
+        QFont font;
+        QRawFont raw;
+        std::array<quint32, 128> index{};
+        std::array<qreal, 128> advance{};
+        std::array<bool, 128> known{};
+    };
+    std::optional<LabelGlyphs> labelGlyphs_;
+    void lookUpLabelGlyphs(const QFont& font);
 };
