@@ -10,6 +10,23 @@
 #include "chart/raster.h"
 #include "services/services.h"
 
+// The page's script draws: the image onto the <canvas>, labels into the image.
+EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
+      { Zarvelon.present(HEAPU8, pixels, width, height); });
+// A label is placed now and inked with the others at the next flush, which
+// must come before anything not black is painted and before the image is shown.
+EM_JS(void, js_queue_label, (int width, int height, double x, double y, const char* text),
+      { Zarvelon.queueLabel(width, height, x, y, UTF8ToString(text)); });
+EM_JS(void, js_flush_labels, (std::uint32_t* pixels, int width, int height),
+      { Zarvelon.flushLabels(HEAPU8, pixels, width, height); });
+// How far a label's last inked column and row lie from its top-left corner,
+// into ink[0] and ink[1].
+EM_JS(void, js_label_ink, (const char* text, double* ink), {
+    const measured = Zarvelon.labelInk(UTF8ToString(text));
+    HEAPF64[ink >> 3] = measured.right;
+    HEAPF64[(ink >> 3) + 1] = measured.bottom;
+});
+
 namespace {
 
 // Pixels are RGBA bytes, as ImageData holds them: 0xAABBGGRR read as a
@@ -26,11 +43,19 @@ struct Backing {
     std::vector<std::uint32_t> pixels;
     zarvelon::Raster raster;
     bool changed = true; // the first present shows the white canvas
+    bool labelsQueued = false;
     Backing() : pixels(std::size_t(web::CANVAS_WIDTH) * web::CANVAS_HEIGHT, WHITE_PIXEL)
     {
         raster.resize(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, 1);
     }
     zarvelon::PixelImage image() { return {pixels.data(), web::CANVAS_WIDTH}; }
+    void flushLabels()
+    {
+        if (!labelsQueued)
+            return;
+        labelsQueued = false;
+        js_flush_labels(pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT);
+    }
 };
 
 // A plain global, not a first-use static: the guard of one would sit on the
@@ -42,25 +67,13 @@ Backing& backing() { return theBacking; }
 
 } // namespace
 
-// The page's script draws: the image onto the <canvas>, a label into the image.
-EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
-      { Zarvelon.present(HEAPU8, pixels, width, height); });
-EM_JS(void, js_draw_label, (std::uint32_t* pixels, int width, int height, double x, double y, const char* text),
-      { Zarvelon.drawLabel(HEAPU8, pixels, width, height, x, y, UTF8ToString(text)); });
-// How far a label's last inked column and row lie from its top-left corner,
-// into ink[0] and ink[1].
-EM_JS(void, js_label_ink, (const char* text, double* ink), {
-    const measured = Zarvelon.labelInk(UTF8ToString(text));
-    HEAPF64[ink >> 3] = measured.right;
-    HEAPF64[(ink >> 3) + 1] = measured.bottom;
-});
-
 namespace web {
 
 void presentCanvas()
 {
     Backing& b = backing();
     b.raster.forgetLitCell();
+    b.flushLabels();
     if (!b.changed)
         return;
     b.changed = false;
@@ -108,13 +121,15 @@ void printText(const std::string& text)
     const std::optional<DevicePoint> p = b.raster.labelOrigin(ink[0], ink[1]);
     if (!p)
         return;
-    js_draw_label(b.pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());
+    js_queue_label(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());
+    b.labelsQueued = true;
     b.changed = true;
 }
 
 void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb)
 {
     Backing& b = backing();
+    b.flushLabels();
     if (b.raster.fillBox(b.image(), x1, y1, x2, y2, pixelOf(rgb)))
         b.changed = true;
 }
@@ -122,6 +137,7 @@ void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb)
 void fillCanvas(std::uint32_t rgb)
 {
     Backing& b = backing();
+    b.flushLabels();
     b.raster.fillAll(b.image(), pixelOf(rgb));
     b.changed = true;
 }

@@ -108,9 +108,18 @@ var Zarvelon = (() => {
     tell("zarvelon-present");
   }
 
-  // A label into the engine's image: the text in the canvas's font, black,
-  // its top-left corner at (x, y), laid over the pixels under it.
-  function drawLabel(heap, pointer, width, height, x, y, text) {
+  // Labels into the engine's image: the text in the canvas's font, black,
+  // its top-left corner at (x, y), laid over the pixels under it. A label is
+  // placed at once but inked later, with all queued since the last flush: one
+  // fillText each into a scratch canvas of the image's size, then one read of
+  // it and one pass over the image. Ink is black, as are lines and points:
+  // black over black is black, and two labels laid one after the other
+  // darken a pixel as much as both laid at once, so the order changes nothing.
+  // The engine flushes before it paints another colour (a box, a clear) and
+  // before the image is shown.
+  const queued = [];
+  let queuedBox = null;
+  function queueLabel(width, height, x, y, text) {
     const metrics = measureLabel(text);
     const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
     const left = Math.floor(x), top = Math.floor(y);
@@ -118,29 +127,40 @@ var Zarvelon = (() => {
     if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
       return;
     tell("zarvelon-label", { left, top, width: w, height: h });
+    queued.push({ x, y: y + ascent, text });
+    const box = (queuedBox ??= { left, top, right: left + w, bottom: top + h });
+    box.left = Math.min(box.left, left);
+    box.top = Math.min(box.top, top);
+    box.right = Math.max(box.right, left + w);
+    box.bottom = Math.max(box.bottom, top + h);
+  }
+
+  function flushLabels(heap, pointer, width, height) {
+    if (!queued.length)
+      return;
     // The scratch canvas only grows: resizing it would reset its font.
-    if (scratch.width < w || scratch.height < h) {
-      scratch.width = Math.max(scratch.width, w);
-      scratch.height = Math.max(scratch.height, h);
+    if (scratch.width < width || scratch.height < height) {
+      scratch.width = Math.max(scratch.width, width);
+      scratch.height = Math.max(scratch.height, height);
       scratchFont = null;
     }
     useLabelFont();
-    scratchContext.clearRect(0, 0, w, h);
+    const left = Math.max(0, queuedBox.left), top = Math.max(0, queuedBox.top);
+    const w = Math.min(width, queuedBox.right) - left, h = Math.min(height, queuedBox.bottom) - top;
+    scratchContext.clearRect(left, top, w, h);
     scratchContext.fillStyle = "#000";
     scratchContext.textBaseline = "alphabetic";
-    scratchContext.fillText(text, x - left, y - top + ascent);
-    const ink = scratchContext.getImageData(0, 0, w, h).data;
+    for (const label of queued)
+      scratchContext.fillText(label.text, label.x, label.y);
+    queued.length = 0;
+    queuedBox = null;
+    const ink = scratchContext.getImageData(left, top, w, h).data;
     const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
     for (let j = 0; j < h; j++) {
-      const row = top + j;
-      if (row < 0 || row >= height)
-        continue;
-      for (let i = 0; i < w; i++) {
-        const column = left + i;
-        const k = (j * w + i) * 4, a = ink[k + 3];
-        if (a === 0 || column < 0 || column >= width)
+      for (let i = 0, k = j * w * 4, d = ((top + j) * width + left) * 4; i < w; i++, k += 4, d += 4) {
+        const a = ink[k + 3];
+        if (a === 0)
           continue;
-        const d = (row * width + column) * 4;
         for (let c = 0; c < 3; c++)
           image[d + c] = Math.round((ink[k + c] * a + image[d + c] * (255 - a)) / 255);
       }
@@ -239,7 +259,8 @@ var Zarvelon = (() => {
     askText,
     showMessage,
     present,
-    drawLabel,
+    queueLabel,
+    flushLabels,
     labelInk,
     handlerStarts,
     showProgress,
