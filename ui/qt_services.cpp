@@ -22,8 +22,7 @@
 namespace {
 
 Form1* window = nullptr;
-// Its canvas, looked up once: a plot asks for it for every point, and with one
-// pointer fewer to follow there the points go some 20% faster.
+// Its canvas, looked up once: a plot asks for it for every point.
 Canvas* windowCanvas = nullptr;
 // The bound window's last Plot; a newly bound window has none.
 zarvelon::PlotRecord plotted;

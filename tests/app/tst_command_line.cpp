@@ -37,12 +37,12 @@ void TestCommandLine::answersWithoutOpeningTheWindow_data()
     QTest::newRow("--help prints the usage") << QStringList{"--help"} << 0 << USAGE_START << "";
     QTest::newRow("-h prints the usage") << QStringList{"-h"} << 0 << USAGE_START << "";
     QTest::newRow("--version prints the name and version")
-        << QStringList{"--version"} << 0 << QStringLiteral("Зарвелон 1.0.0\n") << "";
+        << QStringList{"--version"} << 0 << QStringLiteral("Зарвелон " ZARVELON_VERSION "\n") << "";
     QTest::newRow("--help wins over a mistake after it") << QStringList{"--help", "--nonsense"} << 0 << USAGE_START
                                                          << "";
     QTest::newRow("Qt's options before --version are passed over")
         << QStringList{"-platform", "xcb", "-style", "fusion", "-reverse", "--style=windows", "--version"} << 0
-        << QStringLiteral("Зарвелон 1.0.0\n") << "";
+        << QStringLiteral("Зарвелон " ZARVELON_VERSION "\n") << "";
     // Only the mistake is named: Qt's options before it were let through.
     QTest::newRow("-platformtheme takes its value with it")
         << QStringList{"-platformtheme", "gtk3", "-bogus"} << 2 << "" << QStringLiteral("неизвестный параметр «-bogus»");

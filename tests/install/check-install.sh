@@ -7,10 +7,13 @@
 # entry and the AppStream metainfo pass their validators, and, when lintian is
 # installed, that it finds no error or warning in the .deb. Everything happens
 # in one scratch folder, removed on exit.
-# Usage: check-install.sh BUILD_DIR
+# The manual page, the metainfo, the changelog's top entry and the package
+# name the project's version, given as VERSION.
+# Usage: check-install.sh BUILD_DIR VERSION
 set -euo pipefail
 
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: $0 BUILD_DIR VERSION}" && pwd)
+version=${2:?usage: $0 BUILD_DIR VERSION}
 app_id=io.github.zarvelon.zarvelon
 
 for tool in cpack dpkg-deb dpkg-shlibdeps file readelf gzip desktop-file-validate appstreamcli; do
@@ -65,8 +68,12 @@ check_layout() {
   if gzip -t "$manpage" 2>/dev/null && zcat "$manpage" | grep -q '^zarvelon \\- '; then
     pass "$what: the manual page is ${manpage#"$root"}"
   else fail "$what: no manual page ${manpage#"$root"} naming zarvelon"; fi
+  zcat "$manpage" 2>/dev/null | grep -qF "«Зарвелон $version»" && pass "$what: the manual page gives version $version" \
+    || fail "$what: the manual page does not give version $version"
+  grep -qF "<release version=\"$version\"" "$metainfo" 2>/dev/null && pass "$what: the metainfo's release is $version" \
+    || fail "$what: the metainfo has no release $version"
   local changelog=$usr/share/doc/zarvelon/changelog.gz
-  if gzip -t "$changelog" 2>/dev/null && zcat "$changelog" | head -n1 | grep -q '^zarvelon (1\.0\.0) '; then
+  if gzip -t "$changelog" 2>/dev/null && zcat "$changelog" | head -n1 | grep -q "^zarvelon (${version//./\\.}) "; then
     pass "$what: the changelog is ${changelog#"$root"}"
   else fail "$what: no changelog ${changelog#"$root"} starting with this version"; fi
   if readelf -d "$usr/bin/zarvelon" | grep -q 'BIND_NOW'; then pass "$what: the program binds immediately (-z now)"
@@ -100,6 +107,7 @@ debs=("$scratch"/pkg/*.deb)
 [ -f "${debs[0]}" ] || { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack made no .deb" >&2; exit 1; }
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] && pass ".deb: version $version" || fail ".deb: not version $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in libqt6widgets6 libqt6svg6; do

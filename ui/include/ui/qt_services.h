@@ -1,5 +1,7 @@
 #pragma once
-// The window the Qt services act on: one at a time.
+// The Qt implementation of the port: it acts on the one window bound to it.
+// Beside it, the application's identity and Qt's Russian texts, which main()
+// sets up before the window opens.
 
 class Form1;
 class QCoreApplication;

@@ -1,0 +1,124 @@
+// Calculate, a cancelled prompt and a running handler in the page.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import {
+  WORKED_EXAMPLE, SOUGHT_PROMPT, QUESTION_TITLE, ROUTE_PROMPT, openPage, typeFields, fieldTexts, click, setScale, canvasDigest,
+} from "./page_helpers.js";
+
+describe("Calculate", () => {
+  test("the worked example, started with Enter in a field, writes 9.16 into S and nothing else", async () => {
+    const page = await openPage();
+    await typeFields(page, WORKED_EXAMPLE);
+    const seen = await click(page, null, ["s"], () => page.keyboard.press("Enter"));
+    assert.deepEqual(seen, [
+      { title: QUESTION_TITLE, text: SOUGHT_PROMPT, lines: seen[0].lines, icon: null, input: true, buttons: ["ОК", "Отмена"] },
+    ]);
+    assert.ok(seen[0].lines >= 2, "the prompt's line feed starts a new line");
+    assert.deepEqual(await fieldTexts(page), ["10", "30", "", "9.16", "1", "2", "60", "1", ""]);
+    // A screen reader hears the result.
+    assert.deepEqual(await page.$eval("#announce", (e) => [e.getAttribute("aria-live"), e.textContent]), ["polite", "S = 9.16"]);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("a route question answered y finds V through the height", async () => {
+    const page = await openPage();
+    await typeFields(page, { txt2: "30", txt3: "0.966", txt5: "1", txt6: "2", txt7: "60", txt8: "1" });
+    const seen = await click(page, "#Command1", ["v", "y"]);
+    assert.equal(seen[1].title, QUESTION_TITLE);
+    assert.equal(seen[1].text, ROUTE_PROMPT);
+    assert.deepEqual(await fieldTexts(page), ["10", "30", "0.966", "", "1", "2", "60", "1", ""]);
+    await page.close();
+  });
+
+  test("a wrong letter gets the error message with its icon and changes no field", async () => {
+    const page = await openPage();
+    await typeFields(page, WORKED_EXAMPLE);
+    const seen = await click(page, "#Command1", ["V", "ok"]);
+    assert.deepEqual(seen[1], {
+      title: "Неправильный ввод",
+      text: "Вы ввели неправильно. Прочтите справку и повторите ввод.",
+      lines: seen[1].lines,
+      icon: "icon error",
+      input: false,
+      buttons: ["ОК"],
+    });
+    assert.deepEqual(await fieldTexts(page), ["10", "30", "", "", "1", "2", "60", "1", ""]);
+    await page.close();
+  });
+
+  test("help and about show their texts, line breaks kept, with the warning and question icons", async () => {
+    const page = await openPage();
+    const [help] = await click(page, "#Command2", ["ok"]);
+    assert.equal(help.title, "Помощь");
+    assert.equal(help.icon, "icon warning");
+    assert.equal(help.text, "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.");
+    const [about] = await click(page, "#Command3", ["Escape"]);
+    assert.equal(about.title, "О программе");
+    assert.equal(about.icon, "icon question");
+    assert.equal(about.text.split("\n").length, 7);
+    assert.ok(about.text.startsWith(" Эта программа"));
+    assert.ok(about.lines >= 7, "each of the seven lines on a line of its own");
+    await page.close();
+  });
+});
+
+
+describe("a cancelled prompt changes nothing", () => {
+  const cases = [
+    { name: "the sought quantity, by Escape", button: "#Command1", answers: ["Escape"] },
+    { name: "the route, by «Отмена»", button: "#Command1", answers: ["v", "Отмена"] },
+    { name: "the route, by ОК on an empty line", button: "#Command1", answers: ["v", ""] },
+    { name: "the third scale question, by Escape", button: "#Command6", answers: ["5", "5", "Escape"] },
+    { name: "the first scale question, by «Отмена»", button: "#Command6", answers: ["Отмена"] },
+    // What was typed is not an answer.
+    { name: "the sought quantity, by Escape over a typed letter", button: "#Command1", answers: [{ type: "s", then: "Escape" }] },
+    { name: "the fourth scale question, by «Отмена» over a typed number", button: "#Command6",
+      answers: ["5", "5", "1", { type: "1", then: "Отмена" }] },
+  ];
+  for (const { name, button, answers } of cases)
+    test(name, async () => {
+      const page = await openPage();
+      await typeFields(page, { ...WORKED_EXAMPLE, txt4: "7" });
+      await setScale(page);
+      const fields = await fieldTexts(page), pixels = await canvasDigest(page);
+      await click(page, button, answers);
+      assert.deepEqual(await fieldTexts(page), fields);
+      assert.equal(await canvasDigest(page), pixels, "the canvas is as it was");
+      // The extents are the earlier ones: a plot draws without asking.
+      await click(page, "#Command4");
+      await page.close();
+    });
+});
+
+
+describe("a running handler", () => {
+  test("a second click while one runs starts nothing", async () => {
+    const page = await openPage();
+    const before = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await click(page, "#Command1", ["Escape"], async () => {
+      await page.click("#Command1");
+      await page.waitForSelector("#box[open]");
+      // Under the modal prompt only a script can reach the buttons.
+      await page.evaluate(() => ["Command3", "Command1", "Command6"].forEach((id) => document.getElementById(id).click()));
+    });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await page.evaluate(() => ZarvelonProbe.handlersDone), before + 1);
+    assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+    await page.close();
+  });
+
+  test("Escape during a long plot stops it", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e8" });
+    await setScale(page);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await page.click("#Command4");
+    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    await page.keyboard.press("Escape");
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    const reached = await page.evaluate(() => document.getElementById("progress-bar").value / 1000);
+    assert.ok(reached < 0.5, `stopped at ${reached} of the flight`);
+    await page.close();
+  });
+});

@@ -1,0 +1,149 @@
+// The chart in the page: Set scale and Plot against the desktop canvas, long plots, copying.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import {
+  WORKED_EXAMPLE, origin, browser, openPage, typeFields, readBox, click, setScale, blackPixels, assertDesktopPlot,
+} from "./page_helpers.js";
+
+describe("the chart", () => {
+  test("Set scale 20, 10, 2, 1 and Plot light the same line and point pixels as the desktop canvas", async () => {
+    const page = await openPage();
+    await typeFields(page, WORKED_EXAMPLE);
+    await setScale(page);
+    await click(page, "#Command4");
+    await assertDesktopPlot(page);
+    await page.close();
+  });
+
+  test("a long plot shows its progress, keeps the page painting and stops at «Отмена»", async () => {
+    const page = await openPage();
+    // 1e11 points: however fast the engine, the plot is nowhere near its end
+    // (at a billion points a second, a hundred seconds) when it is
+    // cancelled, and it cannot end on its own within the wait below.
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e8" });
+    await setScale(page);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await page.click("#Command4");
+    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    const dialog = await page.evaluate(() => ({
+      title: document.getElementById("progress-title").textContent,
+      cancel: document.getElementById("progress-cancel").textContent,
+    }));
+    assert.deepEqual(dialog, { title: "Построение графика", cancel: "Отмена" });
+    // Frames keep coming while the plot runs.
+    const frames = await page.evaluate(
+      () => new Promise((resolve) => {
+        let count = 0;
+        const tick = () => {
+          count++;
+          if (count < 5)
+            requestAnimationFrame(tick);
+          else
+            resolve(count);
+        };
+        requestAnimationFrame(tick);
+      }),
+    );
+    assert.equal(frames, 5);
+    await page.click("#progress-cancel");
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    const after = await page.evaluate(() => ({
+      open: document.getElementById("progress").open,
+      reached: document.getElementById("progress-bar").value / 1000,
+    }));
+    assert.equal(after.open, false);
+    assert.ok(after.reached < 0.5, `stopped at ${after.reached} of the flight`);
+    // The points up to the stop are on the canvas: the path leaves the origin.
+    const blackAboveAxis = await blackPixels(page, 20, 300, 180, 55);
+    assert.ok(blackAboveAxis > 20, "the path so far is drawn");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("a plot too long for the bar to move shows a busy bar, and «Отмена» still stops it", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e300" });
+    await setScale(page);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await page.click("#Command4");
+    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    // An indeterminate <progress> has no value and reports position -1.
+    assert.equal(await page.evaluate(() => document.getElementById("progress-bar").position), -1);
+    await page.click("#progress-cancel");
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    assert.equal(await page.evaluate(() => document.getElementById("progress").open), false);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+
+describe("copying the chart", () => {
+  const CLIPBOARD = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
+  const copyByKeys = async (page) => {
+    await page.focus("#chart");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Control");
+  };
+  const copyByMenu = async (page) => {
+    await page.click("#chart", { button: "right" });
+    await page.waitForSelector("#menu:not([hidden])");
+    assert.equal(await page.$eval("#copy-chart", (e) => e.textContent), "Копировать график");
+    await page.click("#copy-chart");
+  };
+  // A Russian layout: the key that is C on a Latin one reports «с».
+  const copyByRussianKeys = async (page) => {
+    await page.focus("#chart");
+    await page.evaluate(() => document.getElementById("chart").dispatchEvent(
+      new KeyboardEvent("keydown", { key: "с", code: "KeyC", ctrlKey: true, bubbles: true })));
+  };
+  for (const [name, copy] of [["Ctrl+C", copyByKeys], ["Ctrl+C on a Russian layout", copyByRussianKeys],
+    ["the context menu", copyByMenu]])
+    test(`${name} puts the drawing on the clipboard as a PNG, pixel for pixel`, async () => {
+      const page = await openPage(undefined, CLIPBOARD);
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      // The clipboard is the browser's, shared by the tests: emptied first, so
+      // an image from an earlier copy cannot pass for this one.
+      await page.evaluate(() => navigator.clipboard.writeText(""));
+      const copies = await page.evaluate(() => ZarvelonProbe.copies);
+      await copy(page);
+      await page.waitForFunction((n) => ZarvelonProbe.copies > n, {}, copies);
+      const same = await page.evaluate(async () => {
+        const items = await navigator.clipboard.read();
+        const item = items.find((i) => i.types.includes("image/png"));
+        if (!item)
+          return JSON.stringify({ types: items.map((i) => i.types) });
+        const bitmap = await createImageBitmap(await item.getType("image/png"));
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const copied = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const chart = document.getElementById("chart");
+        const shown = chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data;
+        return JSON.stringify({
+          size: [bitmap.width, bitmap.height],
+          same: copied.length === shown.length && copied.every((v, i) => v === shown[i]),
+        });
+      });
+      assert.deepEqual(JSON.parse(same), { size: [703, 399], same: true });
+      assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+      await page.close();
+    });
+
+  test("where the browser refuses the clipboard, a message says so", async () => {
+    const page = await openPage(undefined, []);
+    await copyByKeys(page);
+    await page.waitForSelector("#box[open]");
+    const message = await readBox(page);
+    assert.equal(message.title, "Копировать график");
+    assert.equal(message.icon, "icon warning");
+    assert.deepEqual(message.buttons, ["ОК"]);
+    assert.ok(message.text.startsWith("Браузер не дал скопировать график в буфер обмена.\n"), message.text);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
+    await page.close();
+  });
+});

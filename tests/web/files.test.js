@@ -1,0 +1,144 @@
+// Save, print and the guide in the page.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { mkdtemp, readdir, readFile, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { promisify } from "node:util";
+import {
+  root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale,
+} from "./page_helpers.js";
+
+describe("save, print and the guide", () => {
+  test("Ctrl+S downloads «траектория.png», the canvas pixel for pixel", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-save-"));
+    try {
+      const page = await openPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      await page.focus("#txt1");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyS");
+      await page.keyboard.up("Control");
+      const file = path.join(folder, "траектория.png");
+      let png = null;
+      for (let i = 0; i < 100 && !png; i++) {
+        png = await readFile(file).catch(() => null);
+        if (!png)
+          await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.ok(png, "the file came");
+      const same = await page.evaluate(async (data) => {
+        const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob(),
+          { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+        scratch.drawImage(bitmap, 0, 0);
+        const saved = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const chart = document.getElementById("chart");
+        const shown = chart.getContext("2d").getImageData(0, 0, chart.width, chart.height).data;
+        return { size: [bitmap.width, bitmap.height], same: saved.length === shown.length && saved.every((v, i) => v === shown[i]) };
+      }, png.toString("base64"));
+      assert.deepEqual(same, { size: [703, 399], same: true });
+      await page.close();
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("the chart's menu downloads «траектория.csv», the last plot's points; without a plot it says there are none", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-table-"));
+    try {
+      const page = await openPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+      const chooseTable = async () => {
+        await page.click("#chart", { button: "right" });
+        await page.click("#save-table");
+      };
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      const boxes = await page.evaluate(() => ZarvelonProbe.boxesOpened);
+      await chooseTable();
+      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open, {}, boxes);
+      const box = await readBox(page);
+      assert.equal(box.title, "Сохранение графика");
+      assert.match(box.text, /^Таблицу точек сохранить нельзя: график ещё не построен/);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
+
+      await click(page, "#Command4");
+      await chooseTable();
+      const file = path.join(folder, "траектория.csv");
+      let csv = null;
+      for (let i = 0; i < 100 && !csv; i++) {
+        csv = await readFile(file).catch(() => null);
+        if (!csv)
+          await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.ok(csv, "the file came");
+      assert.deepEqual([...csv.subarray(0, 3)], [0xef, 0xbb, 0xbf], "UTF-8 with a byte order mark");
+      const rows = csv.subarray(3).toString("utf8").split("\r\n").filter(Boolean);
+      assert.equal(rows[0], "Время τ, с;x, м;y, м");
+      // t = 1: a thousand points, τ = 0 to 0.999, in three columns with decimal commas.
+      assert.equal(rows.length, 1001);
+      assert.equal(rows[1], "0;0;0");
+      assert.match(rows[1000], /^0,999\d*;9,1\d*;0,9\d*$/);
+      assert.deepEqual(await readdir(folder), ["траектория.csv"], "only the table, once");
+      await page.close();
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("the printed page is one landscape A4 page: heading, the fields as typed, the scale and the chart, no buttons", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-print-"));
+    try {
+      const page = await openPage();
+      await typeFields(page, { ...WORKED_EXAMPLE, txt9: " 1,5e1" });
+      await setScale(page, ["20", "10", "2", "1"]);
+      await click(page, "#Command4");
+      // The picture for paper follows the chart once the page is idle.
+      await page.waitForFunction(() => {
+        const image = document.getElementById("print-chart-image");
+        return image.complete && image.naturalWidth === 703;
+      });
+      await page.emulateMediaType("print");
+      const pdf = path.join(folder, "page.pdf");
+      await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
+      await page.close();
+      const run = async (command, ...args) => (await promisify(execFile)(command, args)).stdout;
+      const info = await run("pdfinfo", pdf);
+      assert.match(info, /^Pages:\s+1$/m);
+      const size = /^Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\)/m.exec(info);
+      assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
+      const text = (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " ");
+      assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
+      assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
+      assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);
+      assert.ok(!/вычисление|построение графика|задание масштаба/.test(text), "no buttons on paper");
+      const images = (await run("pdfimages", "-list", pdf)).split("\n").slice(2).filter(Boolean);
+      assert.ok(images.some((line) => /^\s*\d+\s+\d+\s+image\s+703\s+399\s/.test(line)), images.join("\n"));
+    } finally {
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("F1 opens the guide made from the desktop's text, find works in it, Escape closes it", async () => {
+    const page = await openPage();
+    await page.focus("#txt2");
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#guide[open]");
+    const guide = await readFile(path.join(root, "docs/Инструкция.txt"), "utf8");
+    assert.equal(await page.$eval("#guide-text pre", (e) => e.textContent), guide);
+    assert.equal(await page.evaluate(() => window.find("Модель движения")), true);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.getElementById("guide").open);
+    // Help's advice then holds: the window works on.
+    await click(page, "#Command2", ["ok"]);
+    await page.close();
+  });
+});

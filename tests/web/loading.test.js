@@ -1,0 +1,133 @@
+// How the page loads: offline, a new build, from a file, before the engine is ready.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import {
+  SITE, WORKED_EXAMPLE, origin, browser, newPage, typeFields, fieldTexts, click,
+} from "./page_helpers.js";
+import { serveSite } from "./site_server.js";
+import { installProbe } from "./probe.js";
+
+describe("loading", () => {
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
+    // A server of its own, stopped once the worker holds the site.
+    const own = await serveSite(SITE);
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(installProbe);
+      await page.goto(own.origin);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller)
+          await new Promise((resolve) => setTimeout(resolve, 50));
+      });
+      const names = await page.evaluate(() => caches.keys());
+      assert.equal(names.length, 1);
+      assert.match(names[0], /^zarvelon-[0-9a-f]{16}$/);
+      await own.stop();
+      // Nothing left in the browser's own cache: what loads comes from the worker.
+      await (await page.createCDPSession()).send("Network.clearBrowserCache");
+      await page.setOfflineMode(true);
+      // Opened again by its address: puppeteer's reload skips the worker.
+      await page.goto(own.origin);
+      await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+      await typeFields(page, WORKED_EXAMPLE);
+      await click(page, "#Command1", ["s"]);
+      assert.equal((await fieldTexts(page))[3], "9.16");
+      await page.keyboard.press("F1");
+      await page.waitForSelector("#guide[open]");
+      assert.ok((await page.$eval("#guide-text", (e) => e.textContent)).includes("Инструкция пользователя"));
+    } finally {
+      await context.close();
+      await own.stop();
+    }
+  });
+
+  test("a new build replaces the old one on the next visit and drops its cache", async () => {
+    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-site-"));
+    const own = await serveSite(folder);
+    const context = await browser.createBrowserContext();
+    try {
+      await cp(SITE, folder, { recursive: true });
+      const page = await context.newPage();
+      const visit = async () => {
+        await page.goto(own.origin);
+        await page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          while (!navigator.serviceWorker.controller)
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        });
+      };
+      await visit();
+      const [first] = await page.evaluate(() => caches.keys());
+      // The next build: another page and so another cache name.
+      const worker = path.join(folder, "sw.js"), index = path.join(folder, "index.html");
+      await writeFile(worker, (await readFile(worker, "utf8")).replace(/zarvelon-[0-9a-f]{16}/, "zarvelon-0123456789abcdef"));
+      await writeFile(index, (await readFile(index, "utf8")).replace("</main>", "<p id=\"next-build\">next</p></main>"));
+      // A later upload: the server's Last-Modified, in whole seconds, must differ.
+      const later = new Date(Date.now() + 60000);
+      for (const file of [worker, index])
+        await utimes(file, later, later);
+      await visit();
+      await page.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === "zarvelon-0123456789abcdef";
+      }, { timeout: 10000 });
+      assert.notEqual(first, "zarvelon-0123456789abcdef");
+      await page.goto(own.origin);
+      assert.equal(await page.$eval("#next-build", (e) => e.textContent), "next");
+    } finally {
+      await context.close();
+      await own.stop();
+      await rm(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("opened from a file, the page says it must be served, and how", async () => {
+    const page = await browser.newPage();
+    await page.goto("file://" + path.join(SITE, "index.html"));
+    const status = await page.$eval("#status", (e) => ({ text: e.textContent, failure: e.classList.contains("failure") }));
+    assert.ok(status.failure);
+    assert.ok(status.text.includes("веб-сервер") && status.text.includes("scripts/web"), status.text);
+    await page.close();
+  });
+
+  test("a click before the engine is ready is carried out once it is", async () => {
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(installProbe);
+    await page.setViewport({ width: 1280, height: 1024 });
+    await page.setRequestInterception(true);
+    let held = null;
+    page.on("request", (request) => {
+      if (request.url().endsWith(".wasm"))
+        held = request;
+      else
+        request.continue();
+    });
+    await page.goto(origin);
+    for (let i = 0; i < 500 && !held; i++)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.ok(held, "the engine's .wasm was asked for");
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
+    await page.click("#Command3");
+    assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
+    await held.continue();
+    await page.waitForSelector("#box[open]");
+    assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
+    assert.equal(await page.$eval("#status", (e) => e.textContent), "");
+    await page.close();
+  });
+
+  test("an engine that cannot load is said in words", async () => {
+    const page = await newPage([]);
+    await page.setRequestInterception(true);
+    page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
+    await page.goto(origin);
+    await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
+    assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
+    await page.close();
+  });
+});
