@@ -7,16 +7,13 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import {
-  root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale,
+  root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, withDownloads,
 } from "./page_helpers.js";
 
 describe("save, print and the guide", () => {
   test("Ctrl+S downloads «траектория.png», the canvas pixel for pixel", async () => {
-    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-save-"));
-    try {
-      const page = await openPage();
-      const cdp = await page.createCDPSession();
-      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const page = await openPage();
+    await withDownloads(page, async ({ downloaded }) => {
       await typeFields(page, WORKED_EXAMPLE);
       await setScale(page);
       await click(page, "#Command4");
@@ -24,13 +21,7 @@ describe("save, print and the guide", () => {
       await page.keyboard.down("Control");
       await page.keyboard.press("KeyS");
       await page.keyboard.up("Control");
-      const file = path.join(folder, "траектория.png");
-      let png = null;
-      for (let i = 0; i < 100 && !png; i++) {
-        png = await readFile(file).catch(() => null);
-        if (!png)
-          await new Promise((resolve) => setTimeout(resolve, 100));
-      }
+      const png = await downloaded("траектория.png");
       assert.ok(png, "the file came");
       const same = await page.evaluate(async (data) => {
         const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + data)).blob(),
@@ -43,18 +34,13 @@ describe("save, print and the guide", () => {
         return { size: [bitmap.width, bitmap.height], same: saved.length === shown.length && saved.every((v, i) => v === shown[i]) };
       }, png.toString("base64"));
       assert.deepEqual(same, { size: [703, 399], same: true });
-      await page.close();
-    } finally {
-      await rm(folder, { recursive: true, force: true });
-    }
+    });
+    await page.close();
   });
 
   test("the chart's menu downloads «траектория.csv», the last plot's points; without a plot it says there are none", async () => {
-    const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-table-"));
-    try {
-      const page = await openPage();
-      const cdp = await page.createCDPSession();
-      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const page = await openPage();
+    await withDownloads(page, async ({ folder, downloaded }) => {
       const chooseTable = async () => {
         await page.click("#chart", { button: "right" });
         await page.click("#save-table");
@@ -72,13 +58,7 @@ describe("save, print and the guide", () => {
 
       await click(page, "#Command4");
       await chooseTable();
-      const file = path.join(folder, "траектория.csv");
-      let csv = null;
-      for (let i = 0; i < 100 && !csv; i++) {
-        csv = await readFile(file).catch(() => null);
-        if (!csv)
-          await new Promise((resolve) => setTimeout(resolve, 100));
-      }
+      const csv = await downloaded("траектория.csv");
       assert.ok(csv, "the file came");
       assert.deepEqual([...csv.subarray(0, 3)], [0xef, 0xbb, 0xbf], "UTF-8 with a byte order mark");
       const rows = csv.subarray(3).toString("utf8").split("\r\n").filter(Boolean);
@@ -88,10 +68,8 @@ describe("save, print and the guide", () => {
       assert.equal(rows[1], "0;0;0");
       assert.match(rows[1000], /^0,999\d*;9,1\d*;0,9\d*$/);
       assert.deepEqual(await readdir(folder), ["траектория.csv"], "only the table, once");
-      await page.close();
-    } finally {
-      await rm(folder, { recursive: true, force: true });
-    }
+    });
+    await page.close();
   });
 
   test("the printed page is one landscape A4 page: heading, the fields as typed, the scale and the chart, no buttons", async () => {

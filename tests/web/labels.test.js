@@ -1,53 +1,18 @@
 // The page's tick labels on the canvas the user sees: laid into the engine's
 // image together, before the image is shown, whether they stand apart or pile up.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
-import { serveSite } from "./site_server.js";
-import { installProbe } from "./probe.js";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const SITE = process.env.ZARVELON_SITE ?? path.join(here, "../../build-web/site");
-const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
-
-let server, browser, page;
-
-before(async () => {
-  server = await serveSite(SITE);
-  browser = await puppeteer.launch({ executablePath: CHROMIUM, args: ["--no-sandbox", "--disable-gpu"] });
-  page = await browser.newPage();
-  await page.evaluateOnNewDocument(installProbe);
-  await page.setViewport({ width: 1280, height: 1024 });
-  await page.goto(server.origin);
-  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+import { openPage, setScale } from "./page_helpers.js";
 
 // Set scale with the given answers; then, of the latest labels' boxes, how
 // many hold grey on the shown canvas. Lines and points are pure black on
 // white: grey is the edge of a glyph.
-function setScaleAndCountInkedLabels(answers) {
-  return page.evaluate(async (answers) => {
-    const box = document.getElementById("box");
-    const first = ZarvelonProbe.boxesOpened;
+async function setScaleAndCountInkedLabels(page, answers) {
+  await page.evaluate(() => {
     ZarvelonProbe.labelBoxes.length = 0;
-    let answered = 0;
-    const done = Zarvelon.click(6);
-    const answer = () => {
-      if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
-        document.getElementById("box-input").value = answers[answered++];
-        document.getElementById("box-ok").click();
-      }
-    };
-    const poll = setInterval(answer, 0);
-    await done;
-    clearInterval(poll);
+  });
+  await setScale(page, answers);
+  return page.evaluate(() => {
     const chart = document.getElementById("chart");
     const width = chart.width, height = chart.height;
     const shown = chart.getContext("2d").getImageData(0, 0, width, height).data;
@@ -64,17 +29,21 @@ function setScaleAndCountInkedLabels(answers) {
       inked += found;
     }
     return { labels: ZarvelonProbe.labelBoxes.length, inked };
-  }, answers);
+  });
 }
 
 test("every label of a Set scale is inked on the canvas shown when it ends", async () => {
-  const result = await setScaleAndCountInkedLabels(["20", "10", "2", "1"]);
+  const page = await openPage();
+  const result = await setScaleAndCountInkedLabels(page, ["20", "10", "2", "1"]);
   assert.deepEqual(result, { labels: 11 + 11, inked: 11 + 11 });
+  await page.close();
 });
 
 test("labels piled on one another, 9 999 a side, are inked on the canvas shown", async () => {
-  const result = await setScaleAndCountInkedLabels(["9999", "9999", "1", "1"]);
+  const page = await openPage();
+  const result = await setScaleAndCountInkedLabels(page, ["9999", "9999", "1", "1"]);
   // The probe keeps the latest thousand.
   assert.ok(result.labels > 0);
   assert.equal(result.inked, result.labels);
+  await page.close();
 });

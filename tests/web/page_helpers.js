@@ -41,6 +41,29 @@ after(async () => {
   await server?.stop();
 });
 
+// The page's downloads go to a temporary folder of their own while fn runs;
+// fn gets the folder and downloaded(name), which waits up to 10 s for that
+// file and gives its bytes, or null when it never came.
+export async function withDownloads(page, fn) {
+  const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-downloads-"));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const downloaded = async (name) => {
+      for (let i = 0; i < 100; i++) {
+        const bytes = await readFile(path.join(folder, name)).catch(() => null);
+        if (bytes)
+          return bytes;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      return null;
+    };
+    return await fn({ folder, downloaded });
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
 // A page in a browser context of its own (nothing cached, no service worker
 // from another test), granting only the given permissions; closing it closes
 // the context. Without permissions, a page of the shared context.
