@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/identity.h"
 #include "command_line.h"
 #include "ui/form1.h"
-#include "ui/qt_services.h"
 
 namespace {
 

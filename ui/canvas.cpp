@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/coordinates_tip.h"
+#include "raster/coordinates_tip.h"
 
 namespace {
 constexpr QRgb BACKGROUND = 0xFFFFFFFF;

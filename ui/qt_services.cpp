@@ -1,17 +1,13 @@
 #include "ui/qt_services.h"
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTranslator>
 #include <memory>
 
 #include "chart/progress_policy.h"
@@ -94,27 +90,6 @@ void unbindServicesFrom(Form1* w)
         window = nullptr;
         windowCanvas = nullptr;
     }
-}
-
-void identifyApplication()
-{
-    // Also the X11 instance name the entry's StartupWMClass names.
-    QApplication::setApplicationName("zarvelon");
-    QGuiApplication::setDesktopFileName(ZARVELON_APP_ID);
-    // The program's settings folder holds the one setting it keeps (the folder
-    // last saved to, in zarvelon.conf) and the history Qt's file dialog keeps
-    // on its own, which would otherwise land beside every other program's.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zarvelon");
-}
-
-void installRussianTranslation(QCoreApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(translator);
-    else
-        delete translator;
 }
 
 namespace zarvelon {

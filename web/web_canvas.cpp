@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "chart/coordinates_tip.h"
-#include "chart/raster.h"
+#include "raster/coordinates_tip.h"
+#include "raster/raster.h"
 #include "services/services.h"
 
 // The page's script draws: the image onto the <canvas>, labels into the image.

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "chart/raster.h"
+#include "raster/raster.h"
 
 namespace {
 

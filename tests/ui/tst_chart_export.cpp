@@ -21,13 +21,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/identity.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/chart_export.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
 #include "ui/guide.h"
-#include "ui/qt_services.h"
 
 namespace {
 

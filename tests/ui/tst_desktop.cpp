@@ -1,10 +1,11 @@
 // What the window offers beyond its buttons, on the offscreen platform: Enter
 // in a field, Enter and Escape in a prompt, F1 and the guide, copying the chart, the coordinate
-// tooltip, the names a screen reader reads out, and what ties the window to
-// its menu entry.
+// tooltip, the names a screen reader reads out, what ties the window to
+// its menu entry, and Qt's own texts in Russian.
 #include <QtTest>
 #include <QAccessible>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +16,10 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "app/identity.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
-#include "ui/qt_services.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ private slots:
 
     void windowShowsTheProgramIcon();
     void applicationNamesItsMenuEntry();
+    void qtsOwnButtonsSpeakRussian();
 };
 
 void TestDesktop::enterInAFieldRunsCalculate_data()
@@ -558,6 +560,16 @@ void TestDesktop::applicationNamesItsMenuEntry()
         if (main.contains(c))
             mainOnes << c;
     QCOMPARE(mainOnes, QStringList{"Science"});
+}
+
+// The buttons the program does not name itself (the save dialog's, the
+// print preview's) are Qt's, in Russian once its translation is installed.
+void TestDesktop::qtsOwnButtonsSpeakRussian()
+{
+    installRussianTranslation(*QCoreApplication::instance());
+    QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    QCOMPARE(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Сохранить"));
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
 }
 
 QTEST_MAIN(TestDesktop)

@@ -9,10 +9,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/identity.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
-#include "ui/qt_services.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "chart/drawing_record.h"
-#include "chart/raster.h"
+#include "raster/raster.h"
 
 class Canvas : public QFrame {
 public:

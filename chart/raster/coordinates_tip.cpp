@@ -1,4 +1,4 @@
-#include "chart/coordinates_tip.h"
+#include "raster/coordinates_tip.h"
 
 #include <algorithm>
 #include <cmath>

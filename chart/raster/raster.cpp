@@ -1,4 +1,4 @@
-#include "chart/raster.h"
+#include "raster/raster.h"
 
 #include <algorithm>
 #include <cmath>
