@@ -1,6 +1,7 @@
 #pragma once
 // The main window: nine quantity fields with captions and units, six buttons
-// and the chart canvas. Each button runs one handler.
+// and the chart canvas, all laid out from the window's table; each button
+// runs the handler its row names.
 
 #include <QWidget>
 #include <array>
@@ -28,12 +29,6 @@ private:
     void createControls(QWidget* content);
     void placeOnScreen();
     void setFocusOrder();
-    void calculate();
-    void showHelp();
-    void showAbout();
-    void plot();
-    void clearChart();
-    void setChartScale();
 
     std::array<QLineEdit*, 9> fields_{};
     std::array<QPushButton*, 6> buttons_{};
