@@ -39,8 +39,8 @@ inline constexpr Colour BLACK{0x00, 0x00, 0x00};
 inline constexpr Colour CYAN{0x80, 0xFF, 0xFF};
 inline constexpr Colour RED{0xFF, 0x80, 0x80};
 // Pressed: the colour a fifth darker (Qt's darker(120)).
-inline constexpr Colour CYAN_PRESSED{0x6A, 0xD4, 0xD4};
-inline constexpr Colour RED_PRESSED{0xD4, 0x6A, 0x6A};
+inline constexpr Colour CYAN_PRESSED{0x6B, 0xD4, 0xD4};
+inline constexpr Colour RED_PRESSED{0xD4, 0x6B, 0x6B};
 // A button's plain border, under the pointer, and any control's keyboard focus.
 inline constexpr Colour BUTTON_BORDER{0x5A, 0x5A, 0x5A};
 inline constexpr Colour BUTTON_HOVER_BORDER{0x20, 0x20, 0x20};
