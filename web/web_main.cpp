@@ -5,11 +5,10 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 
-#include "calc/calculation.h"
-#include "chart/plot.h"
+#include "chart/commands.h"
 #include "chart/point_table.h"
-#include "chart/scale.h"
 #include "services/services.h"
 #include "services/window_texts.h"
 #include "web_canvas.h"
@@ -24,18 +23,15 @@ std::string table;
 
 extern "C" {
 
-// Command1 … Command6 by their number.
-EMSCRIPTEN_KEEPALIVE void zarvelon_click(int command)
+// A button by its name: the handler its row names, then the canvas shown once.
+EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
 {
-    switch (command) {
-    case 1: zarvelon::runCalculation(); break;
-    case 2: zarvelon::showMessage(zarvelon::HELP_TEXT, zarvelon::HELP_TITLE, zarvelon::MessageIcon::Warning); break;
-    case 3: zarvelon::showMessage(zarvelon::ABOUT_TEXT, zarvelon::ABOUT_TITLE, zarvelon::MessageIcon::Question); break;
-    case 4: zarvelon::runPlot(); break;
-    case 5: zarvelon::runClear(); break;
-    case 6: zarvelon::runSetScale(); break;
-    default: break;
-    }
+    const std::string_view name = button; // on the caller's stack: read before any dialog waits
+    for (const zarvelon::Command& command : zarvelon::COMMANDS)
+        if (name == command.button.name) {
+            command.run();
+            break;
+        }
     web::presentCanvas();
 }
 
