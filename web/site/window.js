@@ -291,10 +291,9 @@
     $("print-fields").replaceChildren(...rows);
     if (!ready)
       return;
-    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n");
-    $("print-scale").textContent = scale[0] === ""
-      ? "Масштаб не задан."
-      : `Масштаб: по оси x — ${scale[0]}, по оси y — ${scale[1]}. Цена деления: по оси x — ${scale[2]}, по оси y — ${scale[3]}.`;
+    // The desktop's wording, put in the page when it was built: %1 … %4 are the answers.
+    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n"), line = $("print-scale");
+    line.textContent = scale[0] === "" ? line.dataset.none : line.dataset.scale.replace(/%([1-4])/g, (_, n) => scale[n - 1]);
     if (withChart)
       $("print-chart-image").src = chart.toDataURL("image/png");
   }
