@@ -160,12 +160,14 @@ void Form1::createControls(QWidget* content)
         edit->setGeometry(qRect(row.box));
         edit->setAlignment(Qt::AlignCenter);
         edit->setFont(windowFont(window::CONTROL_POINTS));
-        edit->setAccessibleName(QString::fromStdString(window::fieldAccessibleName(quantity.caption, row, quantity.unit)));
+        edit->setAccessibleName(
+            QString::fromStdString(window::fieldAccessibleName(quantity.caption, row, quantity.unit)));
         edit->setAccessibleDescription(QString::fromUtf8(row.description));
         fields_[i] = edit;
         createLabel(content, row.unit, quantity.unit);
     }
     // Each button runs the handler its row names; the chart shows what it drew.
+    static_assert(std::size(zarvelon::COMMANDS) == std::tuple_size_v<decltype(buttons_)>);
     QPushButton* calculate = nullptr;
     for (std::size_t i = 0; i < std::size(zarvelon::COMMANDS); ++i) {
         const zarvelon::Command& command = zarvelon::COMMANDS[i];

@@ -105,7 +105,9 @@ Page windowPage()
     Page page;
     std::string& html = page.controls;
     std::string rows;
-    const auto row = [&rows](const std::string& fields) { rows += (rows.empty() ? "\n    {" : ",\n    {") + fields + "}"; };
+    const auto row = [&rows](const std::string& fields) {
+        rows += (rows.empty() ? "\n    {" : ",\n    {") + fields + "}";
+    };
     const auto label = [&](const window::Label& label, std::string_view view) {
         const std::string text(view);
         html += "    <span class=\"label\" id=\"" + std::string(label.name) + "\" style=\"" + place(label.box) + "\">" +
