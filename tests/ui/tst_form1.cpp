@@ -259,7 +259,7 @@ void TestForm1::controlsFollowTheTable()
     if (colour.isValid())
         QCOMPARE(control->grab().toImage().pixelColor(probe), colour);
     if (pressed.isValid()) {
-        // The look the window always had: its colour a fifth darker.
+        // The look the window always had: Qt's darker(120) of its colour.
         QCOMPARE(pressed.name(), colour.darker(120).name());
         auto* button = qobject_cast<QPushButton*>(control);
         button->setDown(true);

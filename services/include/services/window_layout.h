@@ -38,7 +38,7 @@ inline constexpr double CONTROL_POINTS = 12; // fields and buttons
 inline constexpr Colour BLACK{0x00, 0x00, 0x00};
 inline constexpr Colour CYAN{0x80, 0xFF, 0xFF};
 inline constexpr Colour RED{0xFF, 0x80, 0x80};
-// Pressed: the colour a fifth darker (Qt's darker(120)).
+// Pressed: the same colour at five sixths of its brightness (Qt's darker(120)).
 inline constexpr Colour CYAN_PRESSED{0x6B, 0xD4, 0xD4};
 inline constexpr Colour RED_PRESSED{0xD4, 0x6B, 0x6B};
 // A button's plain border, under the pointer, and any control's keyboard focus.
