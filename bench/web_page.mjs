@@ -41,7 +41,7 @@ async function setScale(page, answers) {
     const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
     const start = performance.now();
-    const done = Zarvelon.click(6);
+    const done = Zarvelon.click("Command6");
     // Each box once, as soon as it has opened.
     const answer = () => {
       if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
@@ -80,7 +80,7 @@ async function typeFlight(page, which) {
 const timedPlot = async (page) =>
   (await page.bringToFront(), page).evaluate(async () => {
     const start = performance.now();
-    await Zarvelon.click(4);
+    await Zarvelon.click("Command4");
     await new Promise((resolve) => requestAnimationFrame(resolve));
     return (performance.now() - start) / 1000;
   });

@@ -13,11 +13,13 @@
 #include <cmath>
 
 #include "raster/coordinates_tip.h"
+#include "services/window_layout.h"
 
 namespace {
 constexpr QRgb BACKGROUND = 0xFFFFFFFF;
-constexpr int FRAME_WIDTH = 1;
-const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
+constexpr int FRAME_WIDTH = zarvelon::window::CHART.frame;
+const QColor FRAME_COLOUR(zarvelon::window::CHART.frameColour.red, zarvelon::window::CHART.frameColour.green,
+                          zarvelon::window::CHART.frameColour.blue);
 constexpr int LABEL_PIXEL_SIZE = 11;
 // What tick labels are made of: numbers, their signs and exponents, and the
 // space in place of a minus.

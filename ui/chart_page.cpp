@@ -11,16 +11,19 @@
 #include <cmath>
 #include <string>
 
+#include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 
 namespace {
 
-const QString PROGRAM_NAME = QStringLiteral("Зарвелон");
+namespace window = zarvelon::window;
+
 constexpr qreal MARGIN_MM = 10;
 constexpr qreal TEXT_POINTS = 10;
 constexpr qreal GAP_POINTS = 8; // between the text and the chart
-const QColor FRAME_COLOUR(0x60, 0x60, 0x60);
+const QColor FRAME_COLOUR(window::CHART.frameColour.red, window::CHART.frameColour.green,
+                          window::CHART.frameColour.blue);
 // On the window the fields stand in three columns of three (V A h, S t F,
 // B m C); on the page those columns become rows, each field beside the next.
 constexpr int FIELDS_PER_ROW = 3;
@@ -64,12 +67,12 @@ QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width)
 QString scaleLine(const zarvelon::ChartExtents& scale, const QFontMetricsF& metrics, qreal lineWidth)
 {
     if (scale.extentX.empty())
-        return QStringLiteral("Масштаб не задан.");
+        return QString::fromUtf8(window::PAGE_NO_SCALE);
     const auto answer = [&](const std::string& typed) {
         return fitted(QString::fromUtf8(typed), metrics, lineWidth / SCALE_ANSWER_SHARE).toHtmlEscaped();
     };
     // One arg() call: a percent sign typed into an answer stays as typed.
-    return QStringLiteral("Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.")
+    return QString::fromUtf8(window::PAGE_SCALE)
         .arg(answer(scale.extentX), answer(scale.extentY), answer(scale.spacingX), answer(scale.spacingY));
 }
 
@@ -111,20 +114,24 @@ QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device,
                "</style></head><body>"
                "<table width=\"100%\" cellspacing=0 cellpadding=0><tr>"
                "<td><span style=\"font-size: 16pt; font-weight: bold;\">%1</span>"
-               "&nbsp;&nbsp;график траектории брошенного тела</td>"
+               "&nbsp;&nbsp;%6</td>"
                "<td align=right>%2</td></tr></table>"
                "<table cellspacing=4 cellpadding=0 style=\"margin-top: 6px;\">%3</table>"
                "<p style=\"margin-top: 4px;\">%4</p>"
                "%5</body></html>")
-        .arg(PROGRAM_NAME, page.date.toString(QStringLiteral("dd.MM.yyyy")), fields,
+        .arg(QString::fromUtf8(window::TITLE), page.date.toString(QStringLiteral("dd.MM.yyyy")), fields,
              scaleLine(page.scale, metrics, width),
-             page.drawing.complete() ? QString() : "<p>" + SCREEN_IMAGE_NOTE + "</p>");
+             page.drawing.complete() ? QString() : "<p>" + SCREEN_IMAGE_NOTE + "</p>",
+             QString::fromUtf8(window::PAGE_HEADING));
 }
 
 QFont pageFont()
 {
     QFont font;
-    font.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+    QStringList families;
+    for (const char* family : window::FONT_FAMILIES)
+        families << QString::fromUtf8(family);
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(TEXT_POINTS);
     return font;

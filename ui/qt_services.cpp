@@ -17,7 +17,7 @@
 
 namespace {
 
-Form1* window = nullptr;
+Form1* boundWindow = nullptr;
 // Its canvas, looked up once: a plot asks for it for every point.
 Canvas* windowCanvas = nullptr;
 // The bound window's last Plot; a newly bound window has none.
@@ -79,15 +79,15 @@ QString breakable(const QString& text)
 
 void bindServicesTo(Form1* w)
 {
-    window = w;
+    boundWindow = w;
     windowCanvas = w ? w->canvas() : nullptr;
     plotted = {};
 }
 
 void unbindServicesFrom(Form1* w)
 {
-    if (window == w) {
-        window = nullptr;
+    if (boundWindow == w) {
+        boundWindow = nullptr;
         windowCanvas = nullptr;
     }
 }
@@ -96,7 +96,7 @@ namespace zarvelon {
 
 std::string askText(const std::string& prompt, const std::string& title)
 {
-    QInputDialog dialog(window);
+    QInputDialog dialog(boundWindow);
     dialog.setWindowTitle(QString::fromUtf8(title));
     dialog.setLabelText(QString::fromUtf8(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
@@ -110,27 +110,30 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                      : QMessageBox::Question;
-    QMessageBox box(boxIcon, QString::fromUtf8(title), breakable(QString::fromUtf8(text)), QMessageBox::Ok, window);
+    QMessageBox box(boxIcon, QString::fromUtf8(title), breakable(QString::fromUtf8(text)), QMessageBox::Ok, boundWindow);
     // As typed: a name like <h1>x</h1>.png is no heading.
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(OK_TEXT);
     box.exec();
 }
 
-std::string fieldText(int position) { return window ? window->field(position)->text().toStdString() : std::string(); }
+std::string fieldText(int position)
+{
+    return boundWindow ? boundWindow->field(position)->text().toStdString() : std::string();
+}
 
 void setFieldText(int position, const std::string& text)
 {
-    if (window)
-        window->field(position)->setText(QString::fromUtf8(text));
+    if (boundWindow)
+        boundWindow->field(position)->setText(QString::fromUtf8(text));
 }
 
-ChartExtents chartExtents() { return window ? window->chartExtents() : ChartExtents{}; }
+ChartExtents chartExtents() { return boundWindow ? boundWindow->chartExtents() : ChartExtents{}; }
 
 void setChartExtents(const ChartExtents& extents)
 {
-    if (window)
-        window->chartExtents() = extents;
+    if (boundWindow)
+        boundWindow->chartExtents() = extents;
 }
 
 PlotRecord lastPlot() { return plotted; }
@@ -189,7 +192,7 @@ bool reportProgress(double fraction)
         return !(progress.dialog && progress.dialog->wasCanceled());
     if (!progress.dialog) {
         progress.dialog = std::make_unique<QProgressDialog>(progress.label, CANCEL_TEXT, 0,
-                                                            PROGRESS_STEPS, window);
+                                                            PROGRESS_STEPS, boundWindow);
         progress.dialog->setWindowTitle(progress.title);
         progress.dialog->setWindowModality(Qt::WindowModal);
         progress.dialog->setMinimumDuration(0);

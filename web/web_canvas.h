@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "services/window_layout.h"
+
 namespace web {
 
-inline constexpr int CANVAS_WIDTH = 703;  // inside the one-pixel frame of the 705 × 401 box
-inline constexpr int CANVAS_HEIGHT = 399;
+inline constexpr int CANVAS_WIDTH = zarvelon::window::CANVAS.width; // inside the chart's frame
+inline constexpr int CANVAS_HEIGHT = zarvelon::window::CANVAS.height;
 
 // Puts the backing image on the screen if anything was drawn since the last time.
 void presentCanvas();

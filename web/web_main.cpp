@@ -5,12 +5,14 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 
 #include "calc/calculation.h"
 #include "chart/plot.h"
-#include "chart/point_table.h"
 #include "chart/scale.h"
+#include "chart/point_table.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 #include "services/window_texts.h"
 #include "web_canvas.h"
 
@@ -24,18 +26,23 @@ std::string table;
 
 extern "C" {
 
-// Command1 … Command6 by their number.
-EMSCRIPTEN_KEEPALIVE void zarvelon_click(int command)
+// A button by its name: the handler it runs, then the canvas shown once.
+EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
 {
-    switch (command) {
-    case 1: zarvelon::runCalculation(); break;
-    case 2: zarvelon::showMessage(zarvelon::HELP_TEXT, zarvelon::HELP_TITLE, zarvelon::MessageIcon::Warning); break;
-    case 3: zarvelon::showMessage(zarvelon::ABOUT_TEXT, zarvelon::ABOUT_TITLE, zarvelon::MessageIcon::Question); break;
-    case 4: zarvelon::runPlot(); break;
-    case 5: zarvelon::runClear(); break;
-    case 6: zarvelon::runSetScale(); break;
-    default: break;
-    }
+    namespace window = zarvelon::window;
+    const std::string_view name = button; // on the caller's stack: read before any dialog waits
+    if (name == window::CALCULATE.name)
+        zarvelon::runCalculation();
+    else if (name == window::HELP.name)
+        zarvelon::showHelp();
+    else if (name == window::ABOUT.name)
+        zarvelon::showAbout();
+    else if (name == window::PLOT.name)
+        zarvelon::runPlot();
+    else if (name == window::CLEAR.name)
+        zarvelon::runClear();
+    else if (name == window::SET_SCALE.name)
+        zarvelon::runSetScale();
     web::presentCanvas();
 }
 

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 
 #include "app/identity.h"
+#include "calc/quantity.h"
+#include "services/window_layout.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
@@ -52,6 +54,8 @@ private slots:
     void controls_data();
     void controls();
     void controlsLieApartInsideTheWindow();
+    void controlsFollowTheTable_data();
+    void controlsFollowTheTable();
     void focusOrder();
     void calculateWritesTheSoughtField();
     void cancelledPromptChangesNothing();
@@ -175,6 +179,92 @@ void TestForm1::controlsLieApartInsideTheWindow()
     }
     // The chart's pixel rules assume this drawing size.
     QCOMPARE(child(w, "pic")->size(), QSize(705, 401));
+}
+
+namespace window = zarvelon::window;
+
+QColor qColour(window::Colour c) { return QColor(c.red, c.green, c.blue); }
+
+QRect qRect(window::Box b) { return QRect(b.x, b.y, b.width, b.height); }
+
+// Each control where the window's table puts it, in its colours (a button's
+// pressed one too), font and accessible texts: the page is built from the
+// same table, so this holds both programs to one look.
+void TestForm1::controlsFollowTheTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<QColor>("colour");  // drawn inside it; invalid where the table sets none
+    QTest::addColumn<QColor>("pressed"); // a button held down; invalid for others
+    QTest::addColumn<double>("points");  // 0 for the chart
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");
+
+    const auto label = [](const window::Label& row) {
+        QTest::newRow(row.name) << row.name << qRect(row.box) << qColour(window::CYAN) << QColor()
+                                << window::LABEL_POINTS << QString() << QString();
+    };
+    for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
+        const window::Field& row = window::FIELDS[i];
+        const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
+        label(row.caption);
+        QTest::newRow(row.name) << row.name << qRect(row.box) << QColor() << QColor() << window::CONTROL_POINTS
+                                << QString::fromStdString(window::fieldAccessibleName(quantity.caption, row, quantity.unit))
+                                << QString::fromUtf8(row.description);
+        label(row.unit);
+    }
+    for (const window::Button* button : window::BUTTONS) {
+        const window::Button& row = *button;
+        QTest::newRow(row.name) << row.name << qRect(row.box) << qColour(row.colour) << qColour(row.pressed)
+                                << window::CONTROL_POINTS << QString::fromUtf8(row.accessibleName)
+                                << QString::fromUtf8(row.description);
+    }
+    QTest::newRow("pic") << window::CHART.name << qRect(window::CHART.box) << qColour(window::CHART.frameColour)
+                         << QColor() << 0.0 << QString::fromUtf8(window::CHART.accessibleName)
+                         << QString::fromUtf8(window::CHART.description);
+}
+
+void TestForm1::controlsFollowTheTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, box);
+    QFETCH(QColor, colour);
+    QFETCH(QColor, pressed);
+    QFETCH(double, points);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
+
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(window::CLIENT.width, window::CLIENT.height));
+    QWidget* control = child(w, name);
+    QCOMPARE(QRect(control->mapTo(&w, QPoint(0, 0)), control->size()), box);
+    if (points > 0) {
+        QCOMPARE(control->font().pointSizeF(), points);
+        QVERIFY(control->font().bold());
+        QStringList families;
+        for (const char* family : window::FONT_FAMILIES)
+            families << QString::fromUtf8(family);
+        QCOMPARE(control->font().families(), families);
+    }
+    if (!accessibleName.isEmpty()) {
+        QCOMPARE(control->accessibleName(), accessibleName);
+        QCOMPARE(control->accessibleDescription(), description);
+    }
+    // Labels are coloured to their edge; a button inside its border; the
+    // chart's frame is its outermost pixel.
+    const QPoint probe = qobject_cast<QLabel*>(control) ? QPoint(1, 1) : name == "pic" ? QPoint(0, 0) : QPoint(4, 4);
+    if (colour.isValid())
+        QCOMPARE(control->grab().toImage().pixelColor(probe), colour);
+    if (pressed.isValid()) {
+        // The look the window always had: Qt's darker(120) of its colour.
+        QCOMPARE(pressed.name(), colour.darker(120).name());
+        auto* button = qobject_cast<QPushButton*>(control);
+        button->setDown(true);
+        QCOMPARE(button->grab().toImage().pixelColor(probe), pressed);
+        button->setDown(false);
+    }
 }
 
 void TestForm1::focusOrder()

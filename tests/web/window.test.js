@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
 import {
-  here, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot,
+  here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot,
 } from "./page_helpers.js";
 
 describe("the window on the screen", () => {
@@ -29,6 +29,70 @@ describe("the window on the screen", () => {
     }));
     assert.equal(focus.id, "chart");
     assert.ok(focus.style !== "none" && focus.ring >= 2, JSON.stringify(focus));
+    await page.close();
+  });
+
+  // The page's window is written from the window's table, as the desktop
+  // window is laid out from it; window.json is that table as the build wrote it.
+  test("at the desktop size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
+    const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
+    const page = await openPage({ width: 1280, height: 1024 });
+    const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(", ")})`;
+    const seen = await page.evaluate(() => {
+      const client = document.getElementById("client");
+      const origin = client.getBoundingClientRect();
+      const controls = [...client.children].map((e) => {
+        const r = e.getBoundingClientRect(), style = getComputedStyle(e);
+        const canvas = e.querySelector("canvas");
+        return {
+          id: e.id,
+          box: [r.left - origin.left, r.top - origin.top, r.width, r.height],
+          background: style.backgroundColor,
+          border: [style.borderTopWidth, style.borderTopColor],
+          px: parseFloat(style.fontSize),
+          weight: style.fontWeight,
+          text: e.tagName === "INPUT" || canvas ? "" : e.textContent,
+          name: (canvas ?? e).getAttribute("aria-label"),
+          description: (canvas ?? e).getAttribute("aria-description"),
+          canvas: canvas && [canvas.width, canvas.height, canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height],
+        };
+      });
+      return { client: [origin.width, origin.height], controls };
+    });
+    assert.deepEqual(seen.client, table.client);
+    assert.deepEqual(seen.controls.map((c) => c.id), table.controls.map((c) => c.id), "the controls in focus order, none else");
+    const cdp = await page.createCDPSession();
+    await cdp.send("DOM.enable");
+    await cdp.send("CSS.enable");
+    const { root } = await cdp.send("DOM.getDocument");
+    for (const [i, want] of table.controls.entries()) {
+      const got = seen.controls[i];
+      assert.deepEqual(got.box, want.box, `${want.id}: place and size`);
+      if (want.kind === "chart") {
+        assert.deepEqual(got.border, [`${want.frame}px`, rgb(want.colour)], `${want.id}: frame`);
+        assert.deepEqual(got.canvas, [...table.canvas, ...table.canvas], `${want.id}: the canvas inside the frame`);
+      } else {
+        assert.equal(got.px, want.px, `${want.id}: font size`);
+        assert.equal(got.weight, "700", `${want.id}: bold`);
+      }
+      if (want.kind !== "field" && want.kind !== "chart")
+        assert.equal(got.text, want.text, `${want.id}: text`);
+      if (want.colour && want.kind !== "chart")
+        assert.equal(got.background, rgb(want.colour), `${want.id}: colour`);
+      if (want.name) {
+        assert.equal(got.name, want.name, `${want.id}: accessible name`);
+        assert.equal(got.description, want.description, `${want.id}: accessible description`);
+      }
+      if (want.pressed) {
+        // Held down, without a click that would start its handler.
+        const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#" + want.id });
+        await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: ["active"] });
+        const pressed = await page.$eval("#" + want.id, (e) => getComputedStyle(e).backgroundColor);
+        await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: [] });
+        assert.equal(pressed, rgb(want.pressed), `${want.id}: pressed colour`);
+      }
+    }
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 

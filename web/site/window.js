@@ -8,8 +8,6 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const state = Zarvelon.state;
-  const CANVAS_WIDTH = 703;
-  const CANVAS_HEIGHT = 399;
   const TIP_DELAY_MS = 700;
   // A finger held this long without moving opens the chart's menu.
   const LONG_PRESS_MS = 600;
@@ -50,6 +48,7 @@
 
   // ----- the buttons -----
 
+  // command: the button's name, which the engine knows its handler by.
   async function click(command) {
     if (!ready) {
       if (pendingCommand === null && !state.failed)
@@ -63,7 +62,7 @@
     hideMenu();
     Zarvelon.handlerStarts();
     try {
-      await Module.ccall("zarvelon_click", null, ["number"], [command], { async: true });
+      await Module.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
       state.busy = false;
       refreshPrintSheet(false);
@@ -140,8 +139,8 @@
   function pixelAt(event) {
     const rect = chart.getBoundingClientRect();
     return {
-      x: Math.floor(((event.clientX - rect.left) * CANVAS_WIDTH) / rect.width),
-      y: Math.floor(((event.clientY - rect.top) * CANVAS_HEIGHT) / rect.height),
+      x: Math.floor(((event.clientX - rect.left) * chart.width) / rect.width),
+      y: Math.floor(((event.clientY - rect.top) * chart.height) / rect.height),
     };
   }
 
@@ -292,10 +291,9 @@
     $("print-fields").replaceChildren(...rows);
     if (!ready)
       return;
-    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n");
-    $("print-scale").textContent = scale[0] === ""
-      ? "Масштаб не задан."
-      : `Масштаб: по оси x — ${scale[0]}, по оси y — ${scale[1]}. Цена деления: по оси x — ${scale[2]}, по оси y — ${scale[3]}.`;
+    // The desktop's wording, put in the page when it was built: %1 … %4 are the answers.
+    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n"), line = $("print-scale");
+    line.textContent = scale[0] === "" ? line.dataset.none : line.dataset.scale.replace(/%([1-4])/g, (_, n) => scale[n - 1]);
     if (withChart)
       $("print-chart-image").src = chart.toDataURL("image/png");
   }
@@ -373,7 +371,7 @@
   function wire() {
     chart = $("chart");
     for (const button of document.querySelectorAll(".command"))
-      button.addEventListener("click", () => click(Number(button.dataset.command)));
+      button.addEventListener("click", () => click(button.id));
     // Enter in a field is a click on Calculate.
     for (const field of document.querySelectorAll(".field")) {
       field.addEventListener("keydown", (event) => {

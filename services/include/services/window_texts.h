@@ -3,6 +3,8 @@
 // The two messages that are the whole of the Help and About buttons, shown
 // alike by every window that implements the port.
 
+#include "services/services.h"
+
 namespace zarvelon {
 
 inline constexpr const char* HELP_TITLE = "Помощь";
@@ -19,5 +21,9 @@ inline constexpr const char* ABOUT_TEXT =
     "Свободная программа: распространяется на условиях лицензии MIT, без каких-либо гарантий.\n"
     " \n"
     "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
+
+// The Help and About buttons' handlers.
+inline void showHelp() { showMessage(HELP_TEXT, HELP_TITLE, MessageIcon::Warning); }
+inline void showAbout() { showMessage(ABOUT_TEXT, ABOUT_TITLE, MessageIcon::Question); }
 
 } // namespace zarvelon

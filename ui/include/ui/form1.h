@@ -1,6 +1,7 @@
 #pragma once
 // The main window: nine quantity fields with captions and units, six buttons
-// and the chart canvas. Each button runs one handler.
+// and the chart canvas, all laid out from the window's table; each button
+// runs the handler its row names.
 
 #include <QWidget>
 #include <array>
@@ -11,6 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class Canvas;
+namespace zarvelon::window {
+struct Button;
+}
 
 class Form1 : public QWidget {
 public:
@@ -26,14 +30,9 @@ protected:
 
 private:
     void createControls(QWidget* content);
+    QPushButton* createButton(QWidget* content, const zarvelon::window::Button& row, void (*handler)());
     void placeOnScreen();
     void setFocusOrder();
-    void calculate();
-    void showHelp();
-    void showAbout();
-    void plot();
-    void clearChart();
-    void setChartScale();
 
     std::array<QLineEdit*, 9> fields_{};
     std::array<QPushButton*, 6> buttons_{};

@@ -1,0 +1,155 @@
+#pragma once
+
+// The main window as both programs draw it: where each control sits in the
+// client area, its colours (pressed ones too), fonts, accessible names and
+// descriptions, and the chart's box and frame. The desktop window lays itself
+// out from these rows; the page's markup and style sheet are written from
+// them when the page is built. The captions and units come from the
+// quantity table.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zarvelon::window {
+
+struct Box {
+    int x, y, width, height;
+};
+
+struct Colour {
+    unsigned char red, green, blue;
+};
+
+struct Size {
+    int width, height;
+};
+
+inline constexpr const char* TITLE = "Зарвелон";
+inline constexpr Size CLIENT{742, 667};
+// The client area's top-left corner on the desktop, where the screen has room.
+inline constexpr int PREFERRED_X = 589, PREFERRED_Y = 152;
+
+// Sans-serif faces with Cyrillic, closest in width first; all text is bold.
+inline constexpr const char* FONT_FAMILIES[] = {"Liberation Sans", "Arial", "DejaVu Sans"};
+inline constexpr double LABEL_POINTS = 9.75;
+inline constexpr double CONTROL_POINTS = 12; // fields and buttons
+
+inline constexpr Colour BLACK{0x00, 0x00, 0x00};
+inline constexpr Colour CYAN{0x80, 0xFF, 0xFF};
+inline constexpr Colour RED{0xFF, 0x80, 0x80};
+// Pressed: the same colour at five sixths of its brightness (Qt's darker(120)).
+inline constexpr Colour CYAN_PRESSED{0x6B, 0xD4, 0xD4};
+inline constexpr Colour RED_PRESSED{0xD4, 0x6B, 0x6B};
+// A button's plain border, under the pointer, and any control's keyboard focus.
+inline constexpr Colour BUTTON_BORDER{0x5A, 0x5A, 0x5A};
+inline constexpr Colour BUTTON_HOVER_BORDER{0x20, 0x20, 0x20};
+inline constexpr Colour FOCUS_BORDER{0x1C, 0x3F, 0x94};
+
+// A caption or unit label: cyan, black text, centred.
+struct Label {
+    const char* name;
+    Box box;
+};
+
+// One of the nine fields, in quantity order, with its caption and unit. A
+// screen reader says the caption, the meaning and the unit.
+struct Field {
+    Label caption;
+    const char* name;
+    Box box;
+    Label unit;
+    const char* meaning;
+    const char* description;
+};
+
+inline constexpr Field FIELDS[] = {
+    {{"Label1", {24, 24, 17, 17}}, "txt1", {48, 16, 105, 33}, {"Label10", {160, 24, 41, 17}},
+     "скорость бросания", "Начальная скорость тела. Чтобы найти её, нажмите «вычисление» и введите букву v."},
+    {{"Label2", {24, 64, 17, 17}}, "txt2", {48, 64, 105, 33}, {"Label11", {152, 72, 57, 17}},
+     "угол бросания",
+     "Угол начальной скорости над горизонтом. Чтобы найти его, нажмите «вычисление» и введите букву a."},
+    {{"Label3", {24, 120, 17, 17}}, "txt3", {48, 112, 105, 33}, {"Label12", {160, 120, 41, 17}},
+     "высота в момент t",
+     "Высота тела над точкой бросания в момент t. Чтобы найти её, нажмите «вычисление» и введите букву h."},
+    {{"Label4", {272, 24, 17, 17}}, "txt4", {296, 16, 105, 33}, {"Label13", {408, 24, 41, 17}},
+     "дальность в момент t",
+     "Расстояние по горизонтали от точки бросания в момент t. Чтобы найти его, нажмите «вычисление» и введите "
+     "букву s."},
+    {{"Label5", {272, 72, 17, 17}}, "txt5", {296, 64, 105, 33}, {"Label14", {408, 72, 41, 17}},
+     "время полёта",
+     "Время от броска; до него строится график. Чтобы найти его, нажмите «вычисление» и введите букву t."},
+    {{"Label6", {272, 120, 17, 17}}, "txt6", {296, 112, 105, 33}, {"Label15", {408, 120, 41, 17}},
+     "внешняя сила",
+     "Величина постоянной силы, действующей на тело кроме тяжести. Чтобы найти её, нажмите «вычисление» и "
+     "введите букву f."},
+    {{"Label7", {504, 24, 17, 17}}, "txt7", {528, 16, 105, 33}, {"Label16", {632, 24, 57, 17}},
+     "угол внешней силы",
+     "Направление внешней силы над горизонтом. Чтобы найти его, нажмите «вычисление» и введите букву b."},
+    {{"Label8", {504, 72, 17, 17}}, "txt8", {528, 64, 105, 33}, {"Label17", {640, 72, 41, 17}},
+     "масса тела", "Масса тела. Чтобы найти её, нажмите «вычисление» и введите букву m."},
+    {{"Label9", {504, 120, 17, 17}}, "txt9", {528, 112, 105, 33}, {"Label18", {632, 120, 57, 17}},
+     "угол бросания по положению",
+     "Угол бросания, найденный по положению тела (S, h) в момент t. Чтобы найти его, нажмите «вычисление» и "
+     "введите букву c."},
+};
+
+inline std::string fieldAccessibleName(std::string_view caption, const Field& field, std::string_view unit)
+{
+    return std::string(caption) + ", " + field.meaning + ", " + std::string(unit);
+}
+
+struct Button {
+    const char* name;
+    const char* text;
+    Box box;
+    Colour colour;
+    Colour pressed;
+    // The name holds the caption, so a user can call the button by what it shows.
+    const char* accessibleName;
+    const char* description;
+    // The desktop's tooltip, if any; the page shows none.
+    const char* toolTip = nullptr;
+};
+
+inline constexpr Button CALCULATE{"Command1", "вычисление", {24, 152, 193, 33}, CYAN, CYAN_PRESSED, "Вычисление",
+    "Спрашивает букву искомой величины и записывает её значение в поле. Enter в любом поле делает то же."};
+inline constexpr Button HELP{"Command2", "помощь", {288, 152, 177, 33}, RED, RED_PRESSED, "Помощь",
+    "Подсказывает, где найти руководство. Само руководство открывает клавиша F1.",
+    "Руководство пользователя открывает клавиша F1"};
+inline constexpr Button ABOUT{"Command3", "о программе", {528, 152, 169, 33}, CYAN, CYAN_PRESSED, "О программе",
+    "Показывает сведения о программе."};
+inline constexpr Button PLOT{"Command4", "построение графика", {248, 616, 209, 41}, CYAN, CYAN_PRESSED,
+    "Построение графика", "Рисует траекторию тела по значениям полей в заданном масштабе."};
+inline constexpr Button CLEAR{"Command5", "очистить график", {512, 616, 177, 41}, CYAN, CYAN_PRESSED,
+    "Очистить график", "Стирает весь график."};
+inline constexpr Button SET_SCALE{"Command6", "задание масштаба", {32, 616, 161, 41}, CYAN, CYAN_PRESSED,
+    "Задание масштаба", "Спрашивает масштаб и цену деления осей и рисует оси с подписями."};
+// The buttons in the window's tab order, which the page's markup follows.
+inline constexpr const Button* BUTTONS[] = {&CALCULATE, &HELP, &ABOUT, &PLOT, &CLEAR, &SET_SCALE};
+
+// The chart: a box with a one-pixel frame around the drawing.
+struct Chart {
+    const char* name;
+    Box box;
+    int frame;
+    Colour frameColour;
+    const char* accessibleName;
+    const char* description;
+};
+
+inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, "График траектории",
+    "Оси и траектория тела. Подсказка у указателя показывает координаты точки под ним; Ctrl+C копирует график в "
+    "буфер обмена, Ctrl+S сохраняет его, Ctrl+P печатает; то же есть в контекстном меню."};
+// What the handlers draw on: the box inside its frame.
+inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
+
+// The chart's printed page, in both programs: the heading beside the
+// program's name, and the line with the last Set scale's answers.
+inline constexpr const char* PAGE_HEADING = "график траектории брошенного тела";
+inline constexpr const char* PAGE_NO_SCALE = "Масштаб не задан.";
+// %1 and %2: the extents of x and y; %3 and %4: their tick spacings, as typed.
+inline constexpr const char* PAGE_SCALE =
+    "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
+
+} // namespace zarvelon::window

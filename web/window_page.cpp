@@ -1,0 +1,254 @@
+// Writes the page's window from the window's table, as the page is built:
+// run with node, it reads the page's own files that hold @WORDS@ (the site
+// folder of the sources), fills each word in and writes them to the built
+// site, beside window.json, the table as the browser tests check the page
+// against it. A word it does not know fails the build.
+// Usage: node zarvelon-window-page.js SOURCE_FOLDER SITE_FOLDER
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "calc/quantity.h"
+#include "chart/progress_policy.h"
+#include "services/window_layout.h"
+
+namespace {
+
+namespace window = zarvelon::window;
+
+// The page's window has a border of its own around the client area, where
+// the desktop has the system's frame.
+constexpr int PAGE_BORDER = 1;
+
+using window::BUTTONS;
+
+static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
+
+std::string css(window::Colour c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// CSS pixels are 96 to the inch, points 72.
+std::string pixels(double points) { return number(points * 4 / 3); }
+
+std::string escaped(const std::string& text) // for HTML text and attributes
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string json(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string place(window::Box b)
+{
+    return "left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +
+           "px;height:" + std::to_string(b.height) + "px";
+}
+
+std::string box(window::Box b)
+{
+    return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
+           std::to_string(b.height) + "]";
+}
+
+struct Page {
+    std::string controls; // the client area's markup, in focus order
+    std::string table;    // window.json
+};
+
+Page windowPage()
+{
+    Page page;
+    std::string& html = page.controls;
+    std::string rows;
+    const auto row = [&rows](const std::string& fields) {
+        rows += (rows.empty() ? "\n    {" : ",\n    {") + fields + "}";
+    };
+    const auto label = [&](const window::Label& label, std::string_view view) {
+        const std::string text(view);
+        html += "    <span class=\"label\" id=\"" + std::string(label.name) + "\" style=\"" + place(label.box) + "\">" +
+                escaped(text) + "</span>\n";
+        row("\"id\": " + json(label.name) + ", \"kind\": \"label\", \"box\": " + box(label.box) +
+            ", \"colour\": " + json(css(window::CYAN)) + ", \"px\": " + pixels(window::LABEL_POINTS) +
+            ", \"text\": " + json(text));
+    };
+    for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
+        const window::Field& field = window::FIELDS[i];
+        const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
+        const std::string name = window::fieldAccessibleName(quantity.caption, field, quantity.unit);
+        label(field.caption, quantity.caption);
+        // Phones: the full text keyboard, the only one with a minus, a decimal
+        // comma or point and an exponent on every phone; nothing corrected.
+        html += "    <input class=\"field\" id=\"" + std::string(field.name) + "\" style=\"" + place(field.box) +
+                "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"none\" autocorrect=\"off\""
+                " inputmode=\"text\" enterkeyhint=\"go\"\n           aria-label=\"" +
+                escaped(name) + "\" aria-description=\"" + escaped(field.description) + "\">\n";
+        row("\"id\": " + json(field.name) + ", \"kind\": \"field\", \"box\": " + box(field.box) +
+            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"name\": " + json(name) +
+            ", \"description\": " + json(field.description));
+        label(field.unit, quantity.unit);
+        html += "\n";
+    }
+    for (const window::Button* button : BUTTONS) {
+        html += "    <button type=\"button\" class=\"command\" id=\"" + std::string(button->name) + "\" style=\"" +
+                place(button->box) + "\"\n            aria-label=\"" + escaped(button->accessibleName) +
+                "\" aria-description=\"" + escaped(button->description) + "\">" + escaped(button->text) +
+                "</button>\n";
+        row("\"id\": " + json(button->name) + ", \"kind\": \"button\", \"box\": " + box(button->box) +
+            ", \"colour\": " + json(css(button->colour)) + ", \"pressed\": " + json(css(button->pressed)) +
+            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"text\": " + json(button->text) +
+            ", \"name\": " + json(button->accessibleName) + ", \"description\": " + json(button->description));
+    }
+    const window::Chart& chart = window::CHART;
+    html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
+            "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
+            std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
+            escaped(chart.accessibleName) + "\"\n              aria-description=\"" + escaped(chart.description) +
+            "\"></canvas>\n    </div>";
+    row("\"id\": " + json(chart.name) + ", \"kind\": \"chart\", \"box\": " + box(chart.box) +
+        ", \"frame\": " + std::to_string(chart.frame) + ", \"colour\": " + json(css(chart.frameColour)) +
+        ", \"name\": " + json(chart.accessibleName) + ", \"description\": " + json(chart.description));
+
+    page.table = "{\n  \"client\": [" + std::to_string(window::CLIENT.width) + ", " +
+                 std::to_string(window::CLIENT.height) + "],\n  \"canvas\": [" +
+                 std::to_string(window::CANVAS.width) + ", " + std::to_string(window::CANVAS.height) +
+                 "],\n  \"controls\": [" + rows + "\n  ]\n}\n";
+    return page;
+}
+
+// A button's colour, and its colour while held down.
+std::string buttonColours()
+{
+    std::string rules;
+    for (const window::Button* button : BUTTONS)
+        rules += "#" + std::string(button->name) + " { background: " + css(button->colour) + "; }\n#" +
+                 button->name + ":active { background: " + css(button->pressed) + "; }\n";
+    return rules;
+}
+
+std::string fontFamilies()
+{
+    std::string families;
+    for (const char* family : window::FONT_FAMILIES)
+        families += "\"" + std::string(family) + "\", ";
+    return families + "sans-serif";
+}
+
+std::map<std::string, std::string> words(const Page& page)
+{
+    return {
+        {"TITLE", escaped(window::TITLE)},
+        {"CONTROLS", page.controls},
+        {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
+        {"CHART_NAME", escaped(window::CHART.accessibleName)},
+        {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
+        {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
+        {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
+        {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
+        {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
+        {"PAGE_BORDER", std::to_string(PAGE_BORDER)},
+        // Narrower than the window with its border: the controls flow instead.
+        {"FLOW_BELOW_WIDTH", number(window::CLIENT.width + 2 * PAGE_BORDER - 0.02)},
+        {"FONT", fontFamilies()},
+        {"LABEL_PX", pixels(window::LABEL_POINTS)},
+        {"CONTROL_PX", pixels(window::CONTROL_POINTS)},
+        {"CYAN", css(window::CYAN)},
+        {"BLACK", css(window::BLACK)},
+        {"BUTTON_BORDER", css(window::BUTTON_BORDER)},
+        {"BUTTON_HOVER_BORDER", css(window::BUTTON_HOVER_BORDER)},
+        {"FOCUS_BORDER", css(window::FOCUS_BORDER)},
+        {"BUTTON_COLOURS", buttonColours()},
+        {"FRAME", std::to_string(window::CHART.frame)},
+        {"FRAME_COLOUR", css(window::CHART.frameColour)},
+        {"CANVAS_WIDTH", std::to_string(window::CANVAS.width)},
+        {"CANVAS_HEIGHT", std::to_string(window::CANVAS.height)},
+    };
+}
+
+bool fillIn(const std::string& from, const std::string& to, const std::map<std::string, std::string>& words)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        std::cerr << "window_page: cannot read " << from << "\n";
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex word("@([A-Z_]+)@");
+    std::string out;
+    auto at = text.cbegin();
+    for (std::sregex_iterator it(text.cbegin(), text.cend(), word), end; it != end; ++it) {
+        const auto known = words.find((*it)[1].str());
+        if (known == words.end()) {
+            std::cerr << from << ": unknown word " << it->str() << "\n";
+            return false;
+        }
+        out.append(at, (*it)[0].first);
+        out += known->second;
+        at = (*it)[0].second;
+    }
+    out.append(at, text.cend());
+    std::ofstream file(to, std::ios::binary | std::ios::trunc);
+    file << out;
+    file.close();
+    if (!file) {
+        std::cerr << "window_page: cannot write " << to << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: zarvelon-window-page SOURCE_FOLDER SITE_FOLDER\n";
+        return 2;
+    }
+    const std::string source = argv[1], site = argv[2];
+    const Page page = windowPage();
+    const auto filled = words(page);
+    bool ok = true;
+    for (const char* name : {"index.html", "style.css", "manifest.webmanifest"})
+        ok = fillIn(source + "/" + name, site + "/" + name, filled) && ok;
+    std::ofstream table(site + "/window.json", std::ios::binary | std::ios::trunc);
+    table << page.table;
+    table.close();
+    return ok && table ? 0 : 1;
+}
