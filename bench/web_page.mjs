@@ -12,15 +12,13 @@
 //     drew, with the cache off.
 // Prints one line per figure as "name best median" in seconds.
 //   node bench/web_page.mjs [runs] [site folder]
-import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";
 import { installProbe } from "../tests/web/probe.js";
+import { launchChromium } from "../tests/web/chromium.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-// puppeteer-core as the browser tests pin it.
-const puppeteer = createRequire(path.join(root, "tests/web/package.json"))("puppeteer-core");
 const runs = Number(process.argv[2] ?? 5);
 const site = path.resolve(process.argv[3] ?? path.join(root, "build-web/site"));
 
@@ -128,7 +126,7 @@ const server = await serveSite(site);
 let browser;
 try {
   const origin = server.origin;
-  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
+  browser = await launchChromium();
 
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage();
