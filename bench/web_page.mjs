@@ -12,6 +12,8 @@
 //     drew, with the cache off.
 // Prints one line per figure as "name best median" in seconds.
 //   node bench/web_page.mjs [runs] [site folder]
+// It drives the page as a user does, by its buttons, and learns from the
+// DOM and the probe's events only, so that any build of the page compares.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";
@@ -39,7 +41,8 @@ async function setScale(page, answers) {
     const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
     const start = performance.now();
-    const done = Zarvelon.click(6);
+    const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
+    document.getElementById("Command6").click();
     // Each box once, as soon as it has opened.
     const answer = () => {
       if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
@@ -64,7 +67,10 @@ async function openPage(browser, origin) {
   await page.evaluateOnNewDocument(installProbe);
   await page.setViewport({ width: 1280, height: 1024 });
   await page.goto(origin);
-  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+  // Loaded: the canvas shown, the loading line gone.
+  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !document.documentElement.classList.contains("loading"));
+  if (await page.$eval("#status", (status) => status.classList.contains("failure")))
+    throw new Error(`the page did not load: ${await page.$eval("#status", (status) => status.textContent)}`);
   return page;
 }
 
@@ -77,8 +83,10 @@ async function typeFlight(page, which) {
 
 const timedPlot = async (page) =>
   (await page.bringToFront(), page).evaluate(async () => {
+    const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
     const start = performance.now();
-    await Zarvelon.click(4);
+    document.getElementById("Command4").click();
+    await done;
     await new Promise((resolve) => requestAnimationFrame(resolve));
     return (performance.now() - start) / 1000;
   });
