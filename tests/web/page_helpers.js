@@ -90,9 +90,16 @@ export async function openPage(viewport = { width: 1280, height: 1024 }, permiss
   await page.evaluateOnNewDocument(installProbe);
   await page.setViewport(viewport);
   await page.goto(origin);
-  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+  await waitAtRest(page);
   return page;
 }
+
+// Until the page is at rest: the engine loaded and its canvas shown, no
+// dialog open and no handler or message of the engine under way (as the
+// port's state says, read from its module, the one instance the page has).
+export const waitAtRest = (page) =>
+  page.waitForFunction(async () =>
+    ZarvelonProbe.presents > 0 && !document.getElementById("box").open && !(await import("./port.js")).port.state.busy);
 
 export async function typeFields(page, values) {
   for (const [id, text] of Object.entries(values))

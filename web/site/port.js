@@ -1,5 +1,6 @@
-"use strict";
-// The page's side of the browser port: what the engine calls. Its prompts,
+// The page's side of the browser port: what the engine calls, through the
+// imports of web/web_imports.js, which find this object as the engine's
+// `port` setting (window.js makes the engine with it). Its prompts,
 // messages and progress are the <dialog>s of the page, which it awaits
 // through Asyncify; the canvas image lives in the engine's memory and is put
 // on the <canvas> whole. The window's own behaviour is in window.js.
@@ -9,17 +10,7 @@
 // "zarvelon-label" (detail: the label's box in canvas pixels) and, from
 // window.js, "zarvelon-handler-done" and "zarvelon-copied".
 
-// emscripten's module settings, read by zarvelon-engine.js when it loads.
-var Module = {
-  onRuntimeInitialized() {
-    Zarvelon.engineReady();
-  },
-  onAbort(what) {
-    Zarvelon.engineFailed(String(what));
-  },
-};
-
-var Zarvelon = (() => {
+export const port = (() => {
   const $ = (id) => document.getElementById(id);
   // In the order of the engine's MessageIcon.
   const ICONS = [
@@ -44,14 +35,6 @@ var Zarvelon = (() => {
       scratch = document.createElement("canvas");
       scratchContext = scratch.getContext("2d", { willReadFrequently: true });
     }
-  }
-
-  // Text for the engine, in its memory; the engine frees it.
-  function newText(text) {
-    const size = Module.lengthBytesUTF8(text) + 1;
-    const pointer = Module._malloc(size);
-    Module.stringToUTF8(text, pointer, size);
-    return pointer;
   }
 
   function fieldText(position) {
@@ -253,7 +236,6 @@ var Zarvelon = (() => {
   return {
     state,
     tell,
-    newText,
     fieldText,
     setFieldText,
     askText,
@@ -267,8 +249,5 @@ var Zarvelon = (() => {
     yieldToPage,
     progressCancelled,
     hideProgress,
-    // window.js sets these two.
-    engineReady() {},
-    engineFailed() {},
   };
 })();

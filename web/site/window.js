@@ -4,10 +4,14 @@
 // coordinate tooltip (mouse and finger) and its menu: copy, save, the table
 // of points, print;
 // the guide (F1); loading the engine and the service worker.
+//
+// A classic script, not a module: opened from a file, where browsers load no
+// module, it must still run to say so. The page's side of the port (port.js)
+// and the engine (zarvelon-engine.js, whose default export makes an instance)
+// are modules it imports, so that neither is a global.
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const state = Zarvelon.state;
   const CANVAS_WIDTH = 703;
   const CANVAS_HEIGHT = 399;
   const TIP_DELAY_MS = 700;
@@ -30,7 +34,9 @@
     "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
 
   let chart;
-  let ready = false;
+  // Both set once loaded: the port's object, and the engine made with it.
+  let port = null, engine = null;
+  let ready = false, failed = false;
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
   let tipTimer = 0, pressTimer = 0, pressStart = null;
@@ -42,6 +48,9 @@
   const whenIdle = (work) =>
     window.requestIdleCallback ? requestIdleCallback(work, { timeout: 500 }) : setTimeout(work, 50);
 
+  // The engine is loaded and no handler or message of it is under way.
+  const atRest = () => ready && !port.state.busy;
+
   function say(text, failure = false) {
     const status = $("status");
     status.textContent = text;
@@ -52,30 +61,30 @@
 
   async function click(command) {
     if (!ready) {
-      if (pendingCommand === null && !state.failed)
+      if (pendingCommand === null && !failed)
         pendingCommand = command;
       return;
     }
-    if (state.busy)
+    if (port.state.busy)
       return;
-    state.busy = true;
+    port.state.busy = true;
     hideTip();
     hideMenu();
-    Zarvelon.handlerStarts();
+    port.handlerStarts();
     try {
-      await Module.ccall("zarvelon_click", null, ["number"], [command], { async: true });
+      await engine.ccall("zarvelon_click", null, ["number"], [command], { async: true });
     } finally {
-      state.busy = false;
+      port.state.busy = false;
       refreshPrintSheet(false);
       // The chart's picture for paper when the page is idle, outside the click's time.
       whenIdle(() => refreshPrintSheet(true));
-      Zarvelon.tell("zarvelon-handler-done");
+      port.tell("zarvelon-handler-done");
     }
   }
 
-  Zarvelon.engineReady = () => {
+  function engineReady() {
     ready = true;
-    state.busy = false;
+    port.state.busy = false;
     say("");
     document.documentElement.classList.remove("loading");
     if (pendingCommand !== null) {
@@ -83,33 +92,38 @@
       pendingCommand = null;
       click(command);
     }
-  };
+  }
 
-  Zarvelon.engineFailed = () => {
-    state.failed = true;
+  function engineFailed() {
+    failed = true;
     pendingCommand = null;
     document.documentElement.classList.remove("loading");
     say(LOAD_FAILED, true);
-  };
+  }
 
-  function loadEngine() {
+  async function loadEngine() {
     if (location.protocol === "file:") {
-      state.failed = true;
+      failed = true;
       say(FROM_FILE, true);
       return;
     }
     document.documentElement.classList.add("loading");
     say(LOADING);
-    const script = document.createElement("script");
-    script.src = "zarvelon-engine.js";
-    script.async = true;
-    script.onerror = () => Zarvelon.engineFailed();
     // The engine's loader leaves a failed fetch of its .wasm unhandled.
     window.addEventListener("unhandledrejection", () => {
       if (!ready)
-        Zarvelon.engineFailed();
+        engineFailed();
     });
-    document.body.append(script);
+    try {
+      const [portModule, engineModule] = await Promise.all([import("./port.js"), import("./zarvelon-engine.js")]);
+      port = portModule.port;
+      // The engine's imports reach the page through its `port` setting.
+      engine = await engineModule.default({ port, onAbort: engineFailed });
+    } catch (failure) {
+      engineFailed();
+      return;
+    }
+    engineReady();
   }
 
   // ----- the window on the screen -----
@@ -146,13 +160,13 @@
   }
 
   function coordinatesAt(pixel) {
-    return Module.UTF8ToString(Module._zarvelon_coordinates(pixel.x, pixel.y));
+    return engine.UTF8ToString(engine._zarvelon_coordinates(pixel.x, pixel.y));
   }
 
   // Beside the mouse pointer; above a finger, which would hide it.
   function showTip(event, byFinger = false) {
     const tip = $("tip");
-    const text = state.busy || !ready ? "" : coordinatesAt(pixelAt(event));
+    const text = atRest() ? coordinatesAt(pixelAt(event)) : "";
     if (!text) {
       tip.hidden = true;
       return;
@@ -212,20 +226,20 @@
 
   async function copyChart() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     try {
       if (!navigator.clipboard || typeof ClipboardItem === "undefined")
         throw new Error("no asynchronous clipboard");
       const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
-      Zarvelon.tell("zarvelon-copied");
+      port.tell("zarvelon-copied");
     } catch (refusal) {
-      state.busy = true;
+      port.state.busy = true;
       try {
-        await Zarvelon.showMessage(COPY_REFUSED, COPY_TITLE, 1);
+        await port.showMessage(COPY_REFUSED, COPY_TITLE, 1);
       } finally {
-        state.busy = false;
+        port.state.busy = false;
       }
       chart.focus();
     }
@@ -244,7 +258,7 @@
   // The canvas as a PNG download, pixel for pixel.
   function saveChart() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     chart.toBlob((png) => download(png, SAVE_NAME), "image/png");
   }
@@ -253,17 +267,17 @@
   // in a message that there is nothing to save.
   async function saveTable() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
-    state.busy = true;
+    port.state.busy = true;
     try {
-      const table = await Module.ccall("zarvelon_point_table", "number", [], [], { async: true });
+      const table = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
       // Its bytes as they are: decoding them as text would drop the byte order mark.
       if (table)
-        download(new Blob([Module.HEAPU8.slice(table, Module.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
+        download(new Blob([engine.HEAPU8.slice(table, engine.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
     } finally {
-      Module._zarvelon_release_point_table();
-      state.busy = false;
+      engine._zarvelon_release_point_table();
+      port.state.busy = false;
     }
     chart.focus();
   }
@@ -292,7 +306,7 @@
     $("print-fields").replaceChildren(...rows);
     if (!ready)
       return;
-    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n");
+    const scale = engine.UTF8ToString(engine._zarvelon_scale()).split("\n");
     $("print-scale").textContent = scale[0] === ""
       ? "Масштаб не задан."
       : `Масштаб: по оси x — ${scale[0]}, по оси y — ${scale[1]}. Цена деления: по оси x — ${scale[2]}, по оси y — ${scale[3]}.`;
@@ -302,7 +316,7 @@
 
   function printChart() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     refreshPrintSheet(true);
     window.print();
@@ -314,7 +328,7 @@
 
   function showMenu(event) {
     event.preventDefault();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     clearTimeout(pressTimer);
     hideTip();
@@ -440,11 +454,11 @@
     // Cancel stops the plot; the engine closes the dialog when it has stopped.
     const progress = $("progress");
     $("progress-cancel").addEventListener("click", () => {
-      state.progressCancelled = true;
+      port.state.progressCancelled = true;
     });
     progress.addEventListener("cancel", (event) => {
       event.preventDefault();
-      state.progressCancelled = true;
+      port.state.progressCancelled = true;
     });
 
     $("guide-close").addEventListener("click", () => $("guide").close());
@@ -461,6 +475,4 @@
   // Every file of the site kept for the next visit without the network.
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(() => {});
-
-  Zarvelon.click = click;
 })();
