@@ -49,7 +49,7 @@ mergeInto(LibraryManager.library, {
   js_show_message__async: true,
   js_show_message: function (text, title, icon) {
     return Asyncify.handleAsync(() =>
-      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), icon));
+      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), UTF8ToString(icon)));
   },
   js_field_text__deps: ["$pageText"],
   js_field_text__sig: "ii",

@@ -34,7 +34,7 @@ std::string takeText(char* text)
 // The page's side (web_imports.js). Text returned is from malloc, for takeText.
 extern "C" {
 char* js_ask_text(const char* prompt, const char* title);
-void js_show_message(const char* text, const char* title, int icon);
+void js_show_message(const char* text, const char* title, const char* icon);
 char* js_field_text(int position);
 void js_set_field_text(int position, const char* text);
 // step is of PROGRESS_STEPS, or -1 for a busy bar.
@@ -54,7 +54,7 @@ std::string askText(const std::string& prompt, const std::string& title)
 
 void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
 {
-    js_show_message(text.c_str(), title.c_str(), static_cast<int>(icon));
+    js_show_message(text.c_str(), title.c_str(), messageIconName(icon));
 }
 
 std::string fieldText(int position) { return takeText(js_field_text(position)); }

@@ -12,12 +12,9 @@
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
-  // In the order of the engine's MessageIcon.
-  const ICONS = [
-    { kind: "error", name: "Ошибка" },
-    { kind: "warning", name: "Предупреждение" },
-    { kind: "question", name: "Вопрос" },
-  ];
+  // The message box's icons by the names the engine gives them
+  // (messageIconName), each with its name for a screen reader.
+  const ICONS = { error: "Ошибка", warning: "Предупреждение", question: "Вопрос" };
 
   const state = {
     // A handler is running (or the engine has not loaded): the window takes no clicks.
@@ -51,14 +48,15 @@ export const port = (() => {
   }
 
   // The one modal box: a prompt (with input, ОК and Отмена) or a message
-  // (icon, ОК). Resolves with the typed text, or null when cancelled.
+  // (icon, by one of ICONS' names, and ОК). Resolves with the typed text, or
+  // null when cancelled.
   function openBox(title, text, icon, withInput) {
     const box = $("box"), input = $("box-input"), iconView = $("box-icon");
     $("box-title").textContent = title;
     $("box-text").textContent = text;
-    if (icon >= 0 && icon < ICONS.length) {
-      iconView.className = "icon " + ICONS[icon].kind;
-      iconView.setAttribute("aria-label", ICONS[icon].name);
+    if (icon !== null && Object.hasOwn(ICONS, icon)) {
+      iconView.className = "icon " + icon;
+      iconView.setAttribute("aria-label", ICONS[icon]);
       iconView.hidden = false;
     } else {
       iconView.hidden = true;
@@ -76,7 +74,7 @@ export const port = (() => {
   }
 
   async function askText(prompt, title) {
-    const answer = await openBox(title, prompt, -1, true);
+    const answer = await openBox(title, prompt, null, true);
     return answer === null ? "" : answer;
   }
 

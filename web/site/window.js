@@ -237,7 +237,7 @@
     } catch (refusal) {
       port.state.busy = true;
       try {
-        await port.showMessage(COPY_REFUSED, COPY_TITLE, 1);
+        await port.showMessage(COPY_REFUSED, COPY_TITLE, "warning");
       } finally {
         port.state.busy = false;
       }
