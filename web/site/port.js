@@ -14,7 +14,7 @@ export const port = (() => {
   const $ = (id) => document.getElementById(id);
   // The message box's icons by the names the engine gives them
   // (messageIconName), each with its name for a screen reader.
-  const ICONS = { error: "Ошибка", warning: "Предупреждение", question: "Вопрос" };
+  const ICONS = new Map([["error", "Ошибка"], ["warning", "Предупреждение"], ["question", "Вопрос"]]);
 
   const state = {
     // A handler is running (or the engine has not loaded): the window takes no clicks.
@@ -54,9 +54,9 @@ export const port = (() => {
     const box = $("box"), input = $("box-input"), iconView = $("box-icon");
     $("box-title").textContent = title;
     $("box-text").textContent = text;
-    if (icon !== null && Object.hasOwn(ICONS, icon)) {
+    if (ICONS.has(icon)) {
       iconView.className = "icon " + icon;
-      iconView.setAttribute("aria-label", ICONS[icon]);
+      iconView.setAttribute("aria-label", ICONS.get(icon));
       iconView.hidden = false;
     } else {
       iconView.hidden = true;
