@@ -12,15 +12,15 @@
 //     drew, with the cache off.
 // Prints one line per figure as "name best median" in seconds.
 //   node bench/web_page.mjs [runs] [site folder]
-import { createRequire } from "node:module";
+// It drives the page as a user does, by its buttons, and learns from the
+// DOM and the probe's events only, so that any build of the page compares.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";
 import { installProbe } from "../tests/web/probe.js";
+import { launchChromium } from "../tests/web/chromium.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-// puppeteer-core as the browser tests pin it.
-const puppeteer = createRequire(path.join(root, "tests/web/package.json"))("puppeteer-core");
 const runs = Number(process.argv[2] ?? 5);
 const site = path.resolve(process.argv[3] ?? path.join(root, "build-web/site"));
 
@@ -41,7 +41,8 @@ async function setScale(page, answers) {
     const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
     const start = performance.now();
-    const done = Zarvelon.click("Command6");
+    const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
+    document.getElementById("Command6").click();
     // Each box once, as soon as it has opened.
     const answer = () => {
       if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
@@ -66,7 +67,10 @@ async function openPage(browser, origin) {
   await page.evaluateOnNewDocument(installProbe);
   await page.setViewport({ width: 1280, height: 1024 });
   await page.goto(origin);
-  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+  // Loaded: the canvas shown, the loading line gone.
+  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !document.documentElement.classList.contains("loading"));
+  if (await page.$eval("#status", (status) => status.classList.contains("failure")))
+    throw new Error(`the page did not load: ${await page.$eval("#status", (status) => status.textContent)}`);
   return page;
 }
 
@@ -79,8 +83,10 @@ async function typeFlight(page, which) {
 
 const timedPlot = async (page) =>
   (await page.bringToFront(), page).evaluate(async () => {
+    const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
     const start = performance.now();
-    await Zarvelon.click("Command4");
+    document.getElementById("Command4").click();
+    await done;
     await new Promise((resolve) => requestAnimationFrame(resolve));
     return (performance.now() - start) / 1000;
   });
@@ -128,7 +134,7 @@ const server = await serveSite(site);
 let browser;
 try {
   const origin = server.origin;
-  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args: ["--no-sandbox", "--disable-gpu"] });
+  browser = await launchChromium();
 
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage();

@@ -1,7 +1,5 @@
 #include "web_canvas.h"
 
-#include <emscripten.h>
-
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -10,22 +8,17 @@
 #include "raster/raster.h"
 #include "services/services.h"
 
-// The page's script draws: the image onto the <canvas>, labels into the image.
-EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
-      { Zarvelon.present(HEAPU8, pixels, width, height); });
+// The page's script draws (web_imports.js): the image onto the <canvas>, labels into the image.
+extern "C" {
+void js_present(const std::uint32_t* pixels, int width, int height);
 // A label is placed now and inked with the others at the next flush, which
 // must come before anything not black is painted and before the image is shown.
-EM_JS(void, js_queue_label, (int width, int height, double x, double y, const char* text),
-      { Zarvelon.queueLabel(width, height, x, y, UTF8ToString(text)); });
-EM_JS(void, js_flush_labels, (std::uint32_t* pixels, int width, int height),
-      { Zarvelon.flushLabels(HEAPU8, pixels, width, height); });
+void js_queue_label(int width, int height, double x, double y, const char* text);
+void js_flush_labels(std::uint32_t* pixels, int width, int height);
 // How far a label's last inked column and row lie from its top-left corner,
 // into ink[0] and ink[1].
-EM_JS(void, js_label_ink, (const char* text, double* ink), {
-    const measured = Zarvelon.labelInk(UTF8ToString(text));
-    HEAPF64[ink >> 3] = measured.right;
-    HEAPF64[(ink >> 3) + 1] = measured.bottom;
-});
+void js_label_ink(const char* text, double* ink);
+}
 
 namespace {
 

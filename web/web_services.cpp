@@ -31,20 +31,19 @@ std::string takeText(char* text)
 
 } // namespace
 
-EM_ASYNC_JS(char*, js_ask_text, (const char* prompt, const char* title), {
-    return Zarvelon.newText(await Zarvelon.askText(UTF8ToString(prompt), UTF8ToString(title)));
-});
-EM_ASYNC_JS(void, js_show_message, (const char* text, const char* title, int icon),
-            { await Zarvelon.showMessage(UTF8ToString(text), UTF8ToString(title), icon); });
-EM_JS(char*, js_field_text, (int position), { return Zarvelon.newText(Zarvelon.fieldText(position)); });
-EM_JS(void, js_set_field_text, (int position, const char* text),
-      { Zarvelon.setFieldText(position, UTF8ToString(text)); });
+// The page's side (web_imports.js). Text returned is from malloc, for takeText.
+extern "C" {
+char* js_ask_text(const char* prompt, const char* title);
+void js_show_message(const char* text, const char* title, const char* icon);
+char* js_field_text(int position);
+void js_set_field_text(int position, const char* text);
 // step is of PROGRESS_STEPS, or -1 for a busy bar.
-EM_JS(void, js_show_progress, (const char* title, const char* label, int step),
-      { Zarvelon.showProgress(UTF8ToString(title), UTF8ToString(label), step); });
-EM_ASYNC_JS(int, js_yield_to_page, (), { return await Zarvelon.yieldToPage(); });
-EM_JS(int, js_progress_cancelled, (), { return Zarvelon.progressCancelled(); });
-EM_JS(void, js_hide_progress, (), { Zarvelon.hideProgress(); });
+void js_show_progress(const char* title, const char* label, int step);
+// 1 when Cancel was pressed.
+int js_yield_to_page();
+int js_progress_cancelled();
+void js_hide_progress();
+}
 
 namespace zarvelon {
 
@@ -55,7 +54,7 @@ std::string askText(const std::string& prompt, const std::string& title)
 
 void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
 {
-    js_show_message(text.c_str(), title.c_str(), static_cast<int>(icon));
+    js_show_message(text.c_str(), title.c_str(), messageIconName(icon));
 }
 
 std::string fieldText(int position) { return takeText(js_field_text(position)); }

@@ -3,7 +3,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
 import {
-  WORKED_EXAMPLE, origin, browser, openPage, typeFields, readBox, click, setScale, blackPixels, assertDesktopPlot,
+  WORKED_EXAMPLE, origin, browser, openPage, typeFields, readBox, click, setScale, blackPixels, assertDesktopPlot, waitAtRest,
 } from "./page_helpers.js";
 
 describe("the chart", () => {
@@ -143,7 +143,7 @@ describe("copying the chart", () => {
     assert.deepEqual(message.buttons, ["ОК"]);
     assert.ok(message.text.startsWith("Браузер не дал скопировать график в буфер обмена.\n"), message.text);
     await page.keyboard.press("Enter");
-    await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
+    await waitAtRest(page);
     await page.close();
   });
 });

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import {
-  root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, withDownloads,
+  root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, withDownloads, waitAtRest,
 } from "./page_helpers.js";
 
 describe("save, print and the guide", () => {
@@ -54,7 +54,7 @@ describe("save, print and the guide", () => {
       assert.equal(box.title, "Сохранение графика");
       assert.match(box.text, /^Таблицу точек сохранить нельзя: график ещё не построен/);
       await page.keyboard.press("Enter");
-      await page.waitForFunction(() => !document.getElementById("box").open && !Zarvelon.state.busy);
+      await waitAtRest(page);
 
       await click(page, "#Command4");
       await chooseTable();

@@ -5,7 +5,7 @@ import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
-  SITE, WORKED_EXAMPLE, origin, browser, newPage, typeFields, fieldTexts, click,
+  SITE, WORKED_EXAMPLE, origin, browser, newPage, openPage, typeFields, fieldTexts, click, waitAtRest,
 } from "./page_helpers.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
@@ -33,7 +33,7 @@ describe("loading", () => {
       await page.setOfflineMode(true);
       // Opened again by its address: puppeteer's reload skips the worker.
       await page.goto(own.origin);
-      await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+      await waitAtRest(page);
       await typeFields(page, WORKED_EXAMPLE);
       await click(page, "#Command1", ["s"]);
       assert.equal((await fieldTexts(page))[3], "9.16");
@@ -118,6 +118,22 @@ describe("loading", () => {
     await page.waitForSelector("#box[open]");
     assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
     assert.equal(await page.$eval("#status", (e) => e.textContent), "");
+    await page.close();
+  });
+
+  test("the engine and the port are modules the page imports: the page adds no global name", async () => {
+    const page = await openPage();
+    await click(page, "#Command3", ["ok"]);
+    const globals = () => Object.getOwnPropertyNames(globalThis);
+    const ours = await page.evaluate(globals);
+    // The baseline: a page of the same origin without scripts, the probe and
+    // what puppeteer adds as it waits and clicks in it too.
+    await page.goto(origin + "guide.html");
+    await page.waitForFunction(() => document.readyState === "complete");
+    await page.click("pre");
+    const plain = new Set(await page.evaluate(globals));
+    assert.ok(plain.has("ZarvelonProbe") && plain.has("document"));
+    assert.deepEqual(ours.filter((name) => !plain.has(name)), []);
     await page.close();
   });
 

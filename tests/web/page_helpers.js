@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import puppeteer from "puppeteer-core";
+import { launchChromium } from "./chromium.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
 
@@ -19,7 +19,6 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
 export const SITE = process.env.ZARVELON_SITE ?? path.join(root, "build-web/site");
 export const DESKTOP_CANVAS = process.env.ZARVELON_DESKTOP_CANVAS ?? path.join(root, "build/tests/desktop_canvas");
-export const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
 
 export const WORKED_EXAMPLE = { txt1: "10", txt2: "30", txt5: "1", txt6: "2", txt7: "60", txt8: "1" };
 export const FIELD_IDS = ["txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7", "txt8", "txt9"];
@@ -33,7 +32,7 @@ export let server, origin, browser;
 before(async () => {
   server = await serveSite(SITE);
   origin = server.origin;
-  browser = await puppeteer.launch({ executablePath: CHROMIUM, args: ["--no-sandbox", "--disable-gpu"] });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -91,9 +90,16 @@ export async function openPage(viewport = { width: 1280, height: 1024 }, permiss
   await page.evaluateOnNewDocument(installProbe);
   await page.setViewport(viewport);
   await page.goto(origin);
-  await page.waitForFunction(() => ZarvelonProbe.presents > 0 && !Zarvelon.state.busy);
+  await waitAtRest(page);
   return page;
 }
+
+// Until the page is at rest: the engine loaded and its canvas shown, no
+// dialog open and no handler or message of the engine under way (as the
+// port's state says, read from its module, the one instance the page has).
+export const waitAtRest = (page) =>
+  page.waitForFunction(async () =>
+    ZarvelonProbe.presents > 0 && !document.getElementById("box").open && !(await import("./port.js")).port.state.busy);
 
 export async function typeFields(page, values) {
   for (const [id, text] of Object.entries(values))

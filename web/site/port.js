@@ -1,5 +1,6 @@
-"use strict";
-// The page's side of the browser port: what the engine calls. Its prompts,
+// The page's side of the browser port: what the engine calls, through the
+// imports of web/web_imports.js, which find this object as the engine's
+// `port` setting (window.js makes the engine with it). Its prompts,
 // messages and progress are the <dialog>s of the page, which it awaits
 // through Asyncify; the canvas image lives in the engine's memory and is put
 // on the <canvas> whole. The window's own behaviour is in window.js.
@@ -9,24 +10,11 @@
 // "zarvelon-label" (detail: the label's box in canvas pixels) and, from
 // window.js, "zarvelon-handler-done" and "zarvelon-copied".
 
-// emscripten's module settings, read by zarvelon-engine.js when it loads.
-var Module = {
-  onRuntimeInitialized() {
-    Zarvelon.engineReady();
-  },
-  onAbort(what) {
-    Zarvelon.engineFailed(String(what));
-  },
-};
-
-var Zarvelon = (() => {
+export const port = (() => {
   const $ = (id) => document.getElementById(id);
-  // In the order of the engine's MessageIcon.
-  const ICONS = [
-    { kind: "error", name: "Ошибка" },
-    { kind: "warning", name: "Предупреждение" },
-    { kind: "question", name: "Вопрос" },
-  ];
+  // The message box's icons by the names the engine gives them
+  // (messageIconName), each with its name for a screen reader.
+  const ICONS = new Map([["error", "Ошибка"], ["warning", "Предупреждение"], ["question", "Вопрос"]]);
 
   const state = {
     // A handler is running (or the engine has not loaded): the window takes no clicks.
@@ -46,14 +34,6 @@ var Zarvelon = (() => {
     }
   }
 
-  // Text for the engine, in its memory; the engine frees it.
-  function newText(text) {
-    const size = Module.lengthBytesUTF8(text) + 1;
-    const pointer = Module._malloc(size);
-    Module.stringToUTF8(text, pointer, size);
-    return pointer;
-  }
-
   function fieldText(position) {
     return $("txt" + (position + 1)).value;
   }
@@ -68,14 +48,15 @@ var Zarvelon = (() => {
   }
 
   // The one modal box: a prompt (with input, ОК and Отмена) or a message
-  // (icon, ОК). Resolves with the typed text, or null when cancelled.
+  // (icon, by one of ICONS' names, and ОК). Resolves with the typed text, or
+  // null when cancelled.
   function openBox(title, text, icon, withInput) {
     const box = $("box"), input = $("box-input"), iconView = $("box-icon");
     $("box-title").textContent = title;
     $("box-text").textContent = text;
-    if (icon >= 0 && icon < ICONS.length) {
-      iconView.className = "icon " + ICONS[icon].kind;
-      iconView.setAttribute("aria-label", ICONS[icon].name);
+    if (ICONS.has(icon)) {
+      iconView.className = "icon " + icon;
+      iconView.setAttribute("aria-label", ICONS.get(icon));
       iconView.hidden = false;
     } else {
       iconView.hidden = true;
@@ -93,7 +74,7 @@ var Zarvelon = (() => {
   }
 
   async function askText(prompt, title) {
-    const answer = await openBox(title, prompt, -1, true);
+    const answer = await openBox(title, prompt, null, true);
     return answer === null ? "" : answer;
   }
 
@@ -253,7 +234,6 @@ var Zarvelon = (() => {
   return {
     state,
     tell,
-    newText,
     fieldText,
     setFieldText,
     askText,
@@ -267,8 +247,5 @@ var Zarvelon = (() => {
     yieldToPage,
     progressCancelled,
     hideProgress,
-    // window.js sets these two.
-    engineReady() {},
-    engineFailed() {},
   };
 })();

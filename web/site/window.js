@@ -4,10 +4,14 @@
 // coordinate tooltip (mouse and finger) and its menu: copy, save, the table
 // of points, print;
 // the guide (F1); loading the engine and the service worker.
+//
+// A classic script, not a module: opened from a file, where browsers load no
+// module, it must still run to say so. The page's side of the port (port.js)
+// and the engine (zarvelon-engine.js, whose default export makes an instance)
+// are modules it imports, so that neither is a global.
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const state = Zarvelon.state;
   const TIP_DELAY_MS = 700;
   // A finger held this long without moving opens the chart's menu.
   const LONG_PRESS_MS = 600;
@@ -28,7 +32,9 @@
     "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
 
   let chart;
-  let ready = false;
+  // Both set once loaded: the port's object, and the engine made with it.
+  let port = null, engine = null;
+  let ready = false, failed = false;
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
   let tipTimer = 0, pressTimer = 0, pressStart = null;
@@ -39,6 +45,9 @@
   // Safari has no requestIdleCallback.
   const whenIdle = (work) =>
     window.requestIdleCallback ? requestIdleCallback(work, { timeout: 500 }) : setTimeout(work, 50);
+
+  // The engine is loaded and no handler or message of it is under way.
+  const atRest = () => ready && !port.state.busy;
 
   function say(text, failure = false) {
     const status = $("status");
@@ -51,30 +60,30 @@
   // command: the button's name, which the engine knows its handler by.
   async function click(command) {
     if (!ready) {
-      if (pendingCommand === null && !state.failed)
+      if (pendingCommand === null && !failed)
         pendingCommand = command;
       return;
     }
-    if (state.busy)
+    if (port.state.busy)
       return;
-    state.busy = true;
+    port.state.busy = true;
     hideTip();
     hideMenu();
-    Zarvelon.handlerStarts();
+    port.handlerStarts();
     try {
-      await Module.ccall("zarvelon_click", null, ["string"], [command], { async: true });
+      await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
-      state.busy = false;
+      port.state.busy = false;
       refreshPrintSheet(false);
       // The chart's picture for paper when the page is idle, outside the click's time.
       whenIdle(() => refreshPrintSheet(true));
-      Zarvelon.tell("zarvelon-handler-done");
+      port.tell("zarvelon-handler-done");
     }
   }
 
-  Zarvelon.engineReady = () => {
+  function engineReady() {
     ready = true;
-    state.busy = false;
+    port.state.busy = false;
     say("");
     document.documentElement.classList.remove("loading");
     if (pendingCommand !== null) {
@@ -82,33 +91,38 @@
       pendingCommand = null;
       click(command);
     }
-  };
+  }
 
-  Zarvelon.engineFailed = () => {
-    state.failed = true;
+  function engineFailed() {
+    failed = true;
     pendingCommand = null;
     document.documentElement.classList.remove("loading");
     say(LOAD_FAILED, true);
-  };
+  }
 
-  function loadEngine() {
+  async function loadEngine() {
     if (location.protocol === "file:") {
-      state.failed = true;
+      failed = true;
       say(FROM_FILE, true);
       return;
     }
     document.documentElement.classList.add("loading");
     say(LOADING);
-    const script = document.createElement("script");
-    script.src = "zarvelon-engine.js";
-    script.async = true;
-    script.onerror = () => Zarvelon.engineFailed();
     // The engine's loader leaves a failed fetch of its .wasm unhandled.
     window.addEventListener("unhandledrejection", () => {
       if (!ready)
-        Zarvelon.engineFailed();
+        engineFailed();
     });
-    document.body.append(script);
+    try {
+      const [portModule, engineModule] = await Promise.all([import("./port.js"), import("./zarvelon-engine.js")]);
+      port = portModule.port;
+      // The engine's imports reach the page through its `port` setting.
+      engine = await engineModule.default({ port, onAbort: engineFailed });
+    } catch (failure) {
+      engineFailed();
+      return;
+    }
+    engineReady();
   }
 
   // ----- the window on the screen -----
@@ -145,13 +159,13 @@
   }
 
   function coordinatesAt(pixel) {
-    return Module.UTF8ToString(Module._zarvelon_coordinates(pixel.x, pixel.y));
+    return engine.UTF8ToString(engine._zarvelon_coordinates(pixel.x, pixel.y));
   }
 
   // Beside the mouse pointer; above a finger, which would hide it.
   function showTip(event, byFinger = false) {
     const tip = $("tip");
-    const text = state.busy || !ready ? "" : coordinatesAt(pixelAt(event));
+    const text = atRest() ? coordinatesAt(pixelAt(event)) : "";
     if (!text) {
       tip.hidden = true;
       return;
@@ -211,20 +225,20 @@
 
   async function copyChart() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     try {
       if (!navigator.clipboard || typeof ClipboardItem === "undefined")
         throw new Error("no asynchronous clipboard");
       const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
-      Zarvelon.tell("zarvelon-copied");
+      port.tell("zarvelon-copied");
     } catch (refusal) {
-      state.busy = true;
+      port.state.busy = true;
       try {
-        await Zarvelon.showMessage(COPY_REFUSED, COPY_TITLE, 1);
+        await port.showMessage(COPY_REFUSED, COPY_TITLE, "warning");
       } finally {
-        state.busy = false;
+        port.state.busy = false;
       }
       chart.focus();
     }
@@ -243,7 +257,7 @@
   // The canvas as a PNG download, pixel for pixel.
   function saveChart() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     chart.toBlob((png) => download(png, SAVE_NAME), "image/png");
   }
@@ -252,17 +266,17 @@
   // in a message that there is nothing to save.
   async function saveTable() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
-    state.busy = true;
+    port.state.busy = true;
     try {
-      const table = await Module.ccall("zarvelon_point_table", "number", [], [], { async: true });
+      const table = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
       // Its bytes as they are: decoding them as text would drop the byte order mark.
       if (table)
-        download(new Blob([Module.HEAPU8.slice(table, Module.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
+        download(new Blob([engine.HEAPU8.slice(table, engine.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
     } finally {
-      Module._zarvelon_release_point_table();
-      state.busy = false;
+      engine._zarvelon_release_point_table();
+      port.state.busy = false;
     }
     chart.focus();
   }
@@ -292,7 +306,7 @@
     if (!ready)
       return;
     // The desktop's wording, put in the page when it was built: %1 … %4 are the answers.
-    const scale = Module.UTF8ToString(Module._zarvelon_scale()).split("\n"), line = $("print-scale");
+    const scale = engine.UTF8ToString(engine._zarvelon_scale()).split("\n"), line = $("print-scale");
     line.textContent = scale[0] === "" ? line.dataset.none : line.dataset.scale.replace(/%([1-4])/g, (_, n) => scale[n - 1]);
     if (withChart)
       $("print-chart-image").src = chart.toDataURL("image/png");
@@ -300,7 +314,7 @@
 
   function printChart() {
     hideMenu();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     refreshPrintSheet(true);
     window.print();
@@ -312,7 +326,7 @@
 
   function showMenu(event) {
     event.preventDefault();
-    if (state.busy || !ready)
+    if (!atRest())
       return;
     clearTimeout(pressTimer);
     hideTip();
@@ -438,11 +452,11 @@
     // Cancel stops the plot; the engine closes the dialog when it has stopped.
     const progress = $("progress");
     $("progress-cancel").addEventListener("click", () => {
-      state.progressCancelled = true;
+      port.state.progressCancelled = true;
     });
     progress.addEventListener("cancel", (event) => {
       event.preventDefault();
-      state.progressCancelled = true;
+      port.state.progressCancelled = true;
     });
 
     $("guide-close").addEventListener("click", () => $("guide").close());
@@ -459,6 +473,4 @@
   // Every file of the site kept for the next visit without the network.
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(() => {});
-
-  Zarvelon.click = click;
 })();

@@ -12,6 +12,17 @@ namespace zarvelon {
 
 enum class MessageIcon { Error, Warning, Question };
 
+// Each icon's name, by which the page's message box shows it.
+constexpr const char* messageIconName(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Error: return "error";
+    case MessageIcon::Warning: return "warning";
+    case MessageIcon::Question: return "question";
+    }
+    return "";
+}
+
 // The answers of the last successful Set scale exactly as the user typed them;
 // all empty until the first. Plot and Clear use the extents; the tick spacings
 // are kept only for the printed chart, which shows them.

@@ -1,0 +1,83 @@
+// What the engine imports from the page, linked with --js-library: each call
+// is handed to the page's side of the port (site/port.js), which the page
+// gives the engine's factory as its `port` setting, so nothing is reached
+// through a global. web_canvas.cpp and web_services.cpp declare them.
+//
+// Those marked __async return the result of a promise through Asyncify;
+// CMake lists them in ASYNCIFY_IMPORTS from these marks, as this emscripten
+// wants (later ones read the marks themselves).
+mergeInto(LibraryManager.library, {
+  // Text for the engine, in its memory from malloc; the engine frees it.
+  $pageText__deps: ["malloc"],
+  $pageText: function (text) {
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+  },
+
+  // The canvas: the image onto the <canvas>, labels into the image.
+  js_present__sig: "viii",
+  js_present: function (pixels, width, height) {
+    Module.port.present(HEAPU8, pixels, width, height);
+  },
+  js_queue_label__sig: "viiddi",
+  js_queue_label: function (width, height, x, y, text) {
+    Module.port.queueLabel(width, height, x, y, UTF8ToString(text));
+  },
+  js_flush_labels__sig: "viii",
+  js_flush_labels: function (pixels, width, height) {
+    Module.port.flushLabels(HEAPU8, pixels, width, height);
+  },
+  js_label_ink__sig: "vii",
+  js_label_ink: function (text, ink) {
+    const measured = Module.port.labelInk(UTF8ToString(text));
+    HEAPF64[ink >> 3] = measured.right;
+    HEAPF64[(ink >> 3) + 1] = measured.bottom;
+  },
+
+  // The dialogs and the fields.
+  js_ask_text__deps: ["$Asyncify", "$pageText"],
+  js_ask_text__sig: "iii",
+  js_ask_text__async: true,
+  js_ask_text: function (prompt, title) {
+    return Asyncify.handleAsync(async () =>
+      pageText(await Module.port.askText(UTF8ToString(prompt), UTF8ToString(title))));
+  },
+  js_show_message__deps: ["$Asyncify"],
+  js_show_message__sig: "viii",
+  js_show_message__async: true,
+  js_show_message: function (text, title, icon) {
+    return Asyncify.handleAsync(() =>
+      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), UTF8ToString(icon)));
+  },
+  js_field_text__deps: ["$pageText"],
+  js_field_text__sig: "ii",
+  js_field_text: function (position) {
+    return pageText(Module.port.fieldText(position));
+  },
+  js_set_field_text__sig: "vii",
+  js_set_field_text: function (position, text) {
+    Module.port.setFieldText(position, UTF8ToString(text));
+  },
+
+  // The progress dialog.
+  js_show_progress__sig: "viii",
+  js_show_progress: function (title, label, step) {
+    Module.port.showProgress(UTF8ToString(title), UTF8ToString(label), step);
+  },
+  js_yield_to_page__deps: ["$Asyncify"],
+  js_yield_to_page__sig: "i",
+  js_yield_to_page__async: true,
+  js_yield_to_page: function () {
+    return Asyncify.handleAsync(() => Module.port.yieldToPage());
+  },
+  js_progress_cancelled__sig: "i",
+  js_progress_cancelled: function () {
+    return Module.port.progressCancelled();
+  },
+  js_hide_progress__sig: "v",
+  js_hide_progress: function () {
+    Module.port.hideProgress();
+  },
+});
