@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/coordinates_tip.h"
@@ -13,12 +14,13 @@
 // The page's script draws: the image onto the <canvas>, labels into the image.
 EM_JS(void, js_present, (const std::uint32_t* pixels, int width, int height),
       { Zarvelon.present(HEAPU8, pixels, width, height); });
-// A label is placed now and inked with the others at the next flush, which
-// must come before anything not black is painted and before the image is shown.
-EM_JS(void, js_queue_label, (int width, int height, double x, double y, const char* text),
-      { Zarvelon.queueLabel(width, height, x, y, UTF8ToString(text)); });
-EM_JS(void, js_flush_labels, (std::uint32_t* pixels, int width, int height),
-      { Zarvelon.flushLabels(HEAPU8, pixels, width, height); });
+// Labels are placed as they come and inked together at the next flush, which
+// must come before anything not black is painted and before the image is
+// shown: their corners as (x, y) pairs of doubles, their texts one after
+// another, each ended by a zero byte.
+EM_JS(void, js_flush_labels,
+      (std::uint32_t* pixels, int width, int height, const double* corners, int count, const char* texts, int textBytes),
+      { Zarvelon.flushLabels(HEAPU8, pixels, width, height, corners, count, texts, textBytes); });
 // How far a label's last inked column and row lie from its top-left corner,
 // into ink[0] and ink[1].
 EM_JS(void, js_label_ink, (const char* text, double* ink), {
@@ -43,7 +45,9 @@ struct Backing {
     std::vector<std::uint32_t> pixels;
     zarvelon::Raster raster;
     bool changed = true; // the first present shows the white canvas
-    bool labelsQueued = false;
+    // The labels placed since the last flush.
+    std::vector<double> labelCorners;
+    std::string labelTexts;
     Backing() : pixels(std::size_t(web::CANVAS_WIDTH) * web::CANVAS_HEIGHT, WHITE_PIXEL)
     {
         raster.resize(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, 1);
@@ -51,10 +55,12 @@ struct Backing {
     zarvelon::PixelImage image() { return {pixels.data(), web::CANVAS_WIDTH}; }
     void flushLabels()
     {
-        if (!labelsQueued)
+        if (labelCorners.empty())
             return;
-        labelsQueued = false;
-        js_flush_labels(pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT);
+        js_flush_labels(pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT, labelCorners.data(),
+                        int(labelCorners.size() / 2), labelTexts.data(), int(labelTexts.size()));
+        labelCorners.clear();
+        labelTexts.clear();
     }
 };
 
@@ -116,13 +122,21 @@ void printText(const std::string& text)
 {
     Backing& b = backing();
     b.raster.forgetLitCell();
-    double ink[2];
-    js_label_ink(text.c_str(), ink);
-    const std::optional<DevicePoint> p = b.raster.labelOrigin(ink[0], ink[1]);
+    // The ink only moves a label that stands on the right or bottom edge; the
+    // raster tells which by answering two different inks alike. Elsewhere the
+    // text is not measured here at all: Set scale places thousands of labels.
+    std::optional<DevicePoint> p = b.raster.labelOrigin(0, 0);
     if (!p)
         return;
-    js_queue_label(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());
-    b.labelsQueued = true;
+    if (const std::optional<DevicePoint> q = b.raster.labelOrigin(1, 1); q->x != p->x || q->y != p->y) {
+        double ink[2];
+        js_label_ink(text.c_str(), ink);
+        p = b.raster.labelOrigin(ink[0], ink[1]);
+    }
+    b.labelCorners.push_back(p->x);
+    b.labelCorners.push_back(p->y);
+    b.labelTexts.append(text.c_str()); // up to a zero byte, as the page would read it
+    b.labelTexts.push_back('\0');
     b.changed = true;
 }
 
