@@ -71,6 +71,16 @@ Backing theBacking;
 
 Backing& backing() { return theBacking; }
 
+// plotPoint's rare part, out of line: the image it needs goes through memory,
+// and a stack frame for it on the path of every point would cost as much as
+// the test that mostly refuses the point.
+[[gnu::noinline]] void plotNewPoint(float x, float y)
+{
+    Backing& b = backing();
+    if (b.raster.plotNewPoint(b.image(), x, y))
+        b.changed = true;
+}
+
 } // namespace
 
 namespace web {
@@ -113,9 +123,8 @@ void drawLine(float x1, float y1, float x2, float y2)
 
 void plotPoint(float x, float y)
 {
-    Backing& b = backing();
-    if (!b.raster.changesNothing(x, y) && b.raster.plotNewPoint(b.image(), x, y))
-        b.changed = true;
+    if (!backing().raster.changesNothing(x, y))
+        plotNewPoint(x, y);
 }
 
 void printText(const std::string& text)
