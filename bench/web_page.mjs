@@ -40,7 +40,7 @@ async function setScale(page, answers) {
     const box = document.getElementById("box");
     const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
-    await new Promise((resolve) => requestIdleCallback(resolve));
+    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const start = performance.now();
     const done = Zarvelon.click(6);
     // Each box once, as soon as it has opened.
@@ -86,7 +86,7 @@ async function typeFlight(page, which) {
 // frame's length later.
 const timedPlot = async (page) =>
   (await page.bringToFront(), page).evaluate(async () => {
-    await new Promise((resolve) => requestIdleCallback(resolve));
+    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const start = performance.now();
     await Zarvelon.click(4);
     const took = (performance.now() - start) / 1000;
@@ -127,7 +127,7 @@ async function installLoop(page) {
 
 const timedLoop = async (page, which) =>
   (await page.bringToFront(), page).evaluate(async (fields, extents, bottom) => {
-    await new Promise((resolve) => requestIdleCallback(resolve));
+    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const start = performance.now();
     handWrittenPlot(fields, extents, bottom);
     const took = (performance.now() - start) / 1000;
