@@ -1,6 +1,6 @@
 // The page in headless Chromium, served from a built site folder (default
-// build-web/site/) on 127.0.0.1. Figures, each from the click to the frame
-// that shows it:
+// build-web/site/) on 127.0.0.1. Figures, each from the click, on an idle
+// page, to its image on the canvas (see timedPlot):
 //   page_plot_across, page_plot_leaving: Plot of 1e7 points (t = 10000 s), the
 //     desktop benchmark's two flights, after one warm-up plot;
 //   js_loop_across, js_loop_leaving: the same points written by hand in plain
@@ -32,7 +32,7 @@ const FLIGHTS = {
 };
 
 // Set scale with the given answers, each typed the moment its box opens.
-// Returns the seconds from the click to the frame after it.
+// Returns the seconds from the click to its end, timed as the plots are.
 // The page is brought to the front first: a page behind another gets no frames.
 async function setScale(page, answers) {
   await page.bringToFront();
@@ -40,6 +40,7 @@ async function setScale(page, answers) {
     const box = document.getElementById("box");
     const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
+    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const start = performance.now();
     const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
     document.getElementById("Command6").click();
@@ -55,10 +56,11 @@ async function setScale(page, answers) {
     watch.observe(box, { attributes: true, attributeFilter: ["open"] });
     answer();
     await done;
+    const took = (performance.now() - start) / 1000;
     clearInterval(poll);
     watch.disconnect();
     await new Promise((resolve) => requestAnimationFrame(resolve));
-    return (performance.now() - start) / 1000;
+    return took;
   }, answers);
 }
 
@@ -81,46 +83,62 @@ async function typeFlight(page, which) {
   }, FLIGHTS[which].fields);
 }
 
+// Each timed run starts once the page is idle, so that what the last click
+// left for idle time (the printed page's picture) falls in no figure, and
+// ends when its image is on the canvas; the frame that shows it is waited
+// for untimed, as it comes at the same time for every figure, up to a
+// frame's length later.
 const timedPlot = async (page) =>
   (await page.bringToFront(), page).evaluate(async () => {
+    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
     const start = performance.now();
     document.getElementById("Command4").click();
     await done;
+    const took = (performance.now() - start) / 1000;
     await new Promise((resolve) => requestAnimationFrame(resolve));
-    return (performance.now() - start) / 1000;
+    return took;
   });
 
 // runPlot's points as plain JavaScript would draw them: the same flight, the
 // same single-precision coordinates and pixel mapping, into an ImageData put
-// on a canvas of the chart's size.
+// on a canvas of the chart's size. Defined once in the page, as a page's own
+// script would be, so that its warm-up run leaves it compiled as the engine is.
+async function installLoop(page) {
+  await page.evaluate(() => {
+    window.handWrittenPlot = (fields, extents, bottom) => {
+      const V = +fields.txt1, A = +fields.txt2, t = +fields.txt5, F = +fields.txt6, B = +fields.txt7, m = +fields.txt8;
+      const W = 703, H = 399, radians = Math.PI / 180;
+      const canvas = (window.handWrittenCanvas ??= Object.assign(document.createElement("canvas"), { width: W, height: H }));
+      const context = canvas.getContext("2d");
+      const image = new ImageData(W, H);
+      const pixels = new Uint32Array(image.data.buffer);
+      pixels.fill(0xffffffff);
+      const vx = V * Math.cos(A * radians), vy = V * Math.sin(A * radians);
+      const fx = F * Math.cos(B * radians), fy = F * Math.sin(B * radians), twoM = m * 2;
+      const top = Math.fround(+extents[1]), right = Math.fround(+extents[0]);
+      const factorX = W / right, factorY = H / (bottom - top);
+      for (let tau = 0; tau <= t; tau += 0.001) {
+        const tau2 = tau * tau;
+        const x = Math.fround(tau * vx + (tau2 * fx) / twoM);
+        const y = Math.fround(tau * vy + -4.9 * tau2 + (tau2 * fy) / twoM);
+        const px = x * factorX, py = (y - top) * factorY;
+        if (px >= 0 && px < W && py >= 0 && py < H)
+          pixels[(py | 0) * W + (px | 0)] = 0xff000000;
+      }
+      context.putImageData(image, 0, 0);
+    };
+  });
+}
+
 const timedLoop = async (page, which) =>
   (await page.bringToFront(), page).evaluate(async (fields, extents, bottom) => {
-    const V = +fields.txt1, A = +fields.txt2, t = +fields.txt5, F = +fields.txt6, B = +fields.txt7, m = +fields.txt8;
-    const W = 703, H = 399, radians = Math.PI / 180;
-    const canvas = document.createElement("canvas");
-    canvas.width = W;
-    canvas.height = H;
-    const context = canvas.getContext("2d");
+    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const start = performance.now();
-    const image = new ImageData(W, H);
-    const pixels = new Uint32Array(image.data.buffer);
-    pixels.fill(0xffffffff);
-    const vx = V * Math.cos(A * radians), vy = V * Math.sin(A * radians);
-    const fx = F * Math.cos(B * radians), fy = F * Math.sin(B * radians), twoM = m * 2;
-    const top = Math.fround(+extents[1]), right = Math.fround(+extents[0]);
-    const factorX = W / right, factorY = H / (bottom - top);
-    for (let tau = 0; tau <= t; tau += 0.001) {
-      const tau2 = tau * tau;
-      const x = Math.fround(tau * vx + (tau2 * fx) / twoM);
-      const y = Math.fround(tau * vy + -4.9 * tau2 + (tau2 * fy) / twoM);
-      const px = x * factorX, py = (y - top) * factorY;
-      if (px >= 0 && px < W && py >= 0 && py < H)
-        pixels[(py | 0) * W + (px | 0)] = 0xff000000;
-    }
-    context.putImageData(image, 0, 0);
+    handWrittenPlot(fields, extents, bottom);
+    const took = (performance.now() - start) / 1000;
     await new Promise((resolve) => requestAnimationFrame(resolve));
-    return (performance.now() - start) / 1000;
+    return took;
   }, FLIGHTS[which].fields, FLIGHTS[which].extents, FLIGHTS[which].bottom);
 
 const figures = {};
@@ -161,6 +179,7 @@ try {
     pages[which] = await openPage(browser, origin);
     await typeFlight(pages[which], which);
     await setScale(pages[which], [...FLIGHTS[which].extents, "1", "1"]);
+    await installLoop(pages[which]);
     // Warm-up: one run of each, not counted.
     await timedPlot(pages[which]);
     await timedLoop(pages[which], which);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "raster/coordinates_tip.h"
@@ -11,10 +12,12 @@
 // The page's script draws (web_imports.js): the image onto the <canvas>, labels into the image.
 extern "C" {
 void js_present(const std::uint32_t* pixels, int width, int height);
-// A label is placed now and inked with the others at the next flush, which
-// must come before anything not black is painted and before the image is shown.
-void js_queue_label(int width, int height, double x, double y, const char* text);
-void js_flush_labels(std::uint32_t* pixels, int width, int height);
+// Labels are placed as they come and inked together at the next flush, which
+// must come before anything not black is painted and before the image is
+// shown: their corners as (x, y) pairs of doubles, their texts one after
+// another, each ended by a zero byte.
+void js_flush_labels(std::uint32_t* pixels, int width, int height, const double* corners, int count, const char* texts,
+                     int textBytes);
 // How far a label's last inked column and row lie from its top-left corner,
 // into ink[0] and ink[1].
 void js_label_ink(const char* text, double* ink);
@@ -36,7 +39,9 @@ struct Backing {
     std::vector<std::uint32_t> pixels;
     zarvelon::Raster raster;
     bool changed = true; // the first present shows the white canvas
-    bool labelsQueued = false;
+    // The labels placed since the last flush.
+    std::vector<double> labelCorners;
+    std::string labelTexts;
     Backing() : pixels(std::size_t(web::CANVAS_WIDTH) * web::CANVAS_HEIGHT, WHITE_PIXEL)
     {
         raster.resize(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, 1);
@@ -44,10 +49,12 @@ struct Backing {
     zarvelon::PixelImage image() { return {pixels.data(), web::CANVAS_WIDTH}; }
     void flushLabels()
     {
-        if (!labelsQueued)
+        if (labelCorners.empty())
             return;
-        labelsQueued = false;
-        js_flush_labels(pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT);
+        js_flush_labels(pixels.data(), web::CANVAS_WIDTH, web::CANVAS_HEIGHT, labelCorners.data(),
+                        int(labelCorners.size() / 2), labelTexts.data(), int(labelTexts.size()));
+        labelCorners.clear();
+        labelTexts.clear();
     }
 };
 
@@ -57,6 +64,16 @@ struct Backing {
 Backing theBacking;
 
 Backing& backing() { return theBacking; }
+
+// plotPoint's rare part, out of line: the image it needs goes through memory,
+// and a stack frame for it on the path of every point would cost as much as
+// the test that mostly refuses the point.
+[[gnu::noinline]] void plotNewPoint(float x, float y)
+{
+    Backing& b = backing();
+    if (b.raster.plotNewPoint(b.image(), x, y))
+        b.changed = true;
+}
 
 } // namespace
 
@@ -100,22 +117,29 @@ void drawLine(float x1, float y1, float x2, float y2)
 
 void plotPoint(float x, float y)
 {
-    Backing& b = backing();
-    if (!b.raster.changesNothing(x, y) && b.raster.plotNewPoint(b.image(), x, y))
-        b.changed = true;
+    if (!backing().raster.changesNothing(x, y))
+        plotNewPoint(x, y);
 }
 
 void printText(const std::string& text)
 {
     Backing& b = backing();
     b.raster.forgetLitCell();
-    double ink[2];
-    js_label_ink(text.c_str(), ink);
-    const std::optional<DevicePoint> p = b.raster.labelOrigin(ink[0], ink[1]);
+    // The ink only moves a label that stands on the right or bottom edge; the
+    // raster tells which by answering two different inks alike. Elsewhere the
+    // text is not measured here at all: Set scale places thousands of labels.
+    std::optional<DevicePoint> p = b.raster.labelOrigin(0, 0);
     if (!p)
         return;
-    js_queue_label(web::CANVAS_WIDTH, web::CANVAS_HEIGHT, p->x, p->y, text.c_str());
-    b.labelsQueued = true;
+    if (const std::optional<DevicePoint> q = b.raster.labelOrigin(1, 1); q->x != p->x || q->y != p->y) {
+        double ink[2];
+        js_label_ink(text.c_str(), ink);
+        p = b.raster.labelOrigin(ink[0], ink[1]);
+    }
+    b.labelCorners.push_back(p->x);
+    b.labelCorners.push_back(p->y);
+    b.labelTexts.append(text.c_str()); // up to a zero byte, as the page would read it
+    b.labelTexts.push_back('\0');
     b.changed = true;
 }
 

@@ -21,13 +21,9 @@ mergeInto(LibraryManager.library, {
   js_present: function (pixels, width, height) {
     Module.port.present(HEAPU8, pixels, width, height);
   },
-  js_queue_label__sig: "viiddi",
-  js_queue_label: function (width, height, x, y, text) {
-    Module.port.queueLabel(width, height, x, y, UTF8ToString(text));
-  },
-  js_flush_labels__sig: "viii",
-  js_flush_labels: function (pixels, width, height) {
-    Module.port.flushLabels(HEAPU8, pixels, width, height);
+  js_flush_labels__sig: "viiiiiii",
+  js_flush_labels: function (pixels, width, height, corners, count, texts, textBytes) {
+    Module.port.flushLabels(HEAPU8, pixels, width, height, corners, count, texts, textBytes);
   },
   js_label_ink__sig: "vii",
   js_label_ink: function (text, ink) {

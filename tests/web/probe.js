@@ -24,9 +24,9 @@ export function installProbe() {
   document.addEventListener("zarvelon-handler-done", () => probe.handlersDone++);
   document.addEventListener("zarvelon-box", () => probe.boxesOpened++);
   document.addEventListener("zarvelon-copied", () => probe.copies++);
-  document.addEventListener("zarvelon-label", (event) => {
-    probe.labelBoxes.push(event.detail);
+  document.addEventListener("zarvelon-labels", (event) => {
+    probe.labelBoxes.push(...event.detail.slice(-1000));
     if (probe.labelBoxes.length > 1000)
-      probe.labelBoxes.shift();
+      probe.labelBoxes.splice(0, probe.labelBoxes.length - 1000);
   });
 }

@@ -7,8 +7,9 @@
 //
 // What happens here is also told as DOM events on document, for whoever
 // listens (nothing in the page does): "zarvelon-present", "zarvelon-box",
-// "zarvelon-label" (detail: the label's box in canvas pixels) and, from
-// window.js, "zarvelon-handler-done" and "zarvelon-copied".
+// "zarvelon-labels" (detail: the boxes of the labels inked together, in
+// canvas pixels) and, from window.js, "zarvelon-handler-done" and
+// "zarvelon-copied".
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
@@ -89,35 +90,19 @@ export const port = (() => {
     tell("zarvelon-present");
   }
 
-  // Labels into the engine's image: the text in the canvas's font, black,
-  // its top-left corner at (x, y), laid over the pixels under it. A label is
-  // placed at once but inked later, with all queued since the last flush: one
+  // Labels into the engine's image: each text in the canvas's font, black,
+  // its top-left corner at (x, y), laid over the pixels under it. The engine
+  // places labels as they come and hands them over together, before it paints
+  // another colour (a box, a clear) and before the image is shown: one
   // fillText each into a scratch canvas of the image's size, then one read of
   // it and one pass over the image. Ink is black, as are lines and points:
   // black over black is black, and two labels laid one after the other
   // darken a pixel as much as both laid at once, so the order changes nothing.
-  // The engine flushes before it paints another colour (a box, a clear) and
-  // before the image is shown.
-  const queued = [];
-  let queuedBox = null;
-  function queueLabel(width, height, x, y, text) {
-    const metrics = measureLabel(text);
-    const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
-    const left = Math.floor(x), top = Math.floor(y);
-    const w = Math.ceil(metrics.width + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
-    if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
-      return;
-    tell("zarvelon-label", { left, top, width: w, height: h });
-    queued.push({ x, y: y + ascent, text });
-    const box = (queuedBox ??= { left, top, right: left + w, bottom: top + h });
-    box.left = Math.min(box.left, left);
-    box.top = Math.min(box.top, top);
-    box.right = Math.max(box.right, left + w);
-    box.bottom = Math.max(box.bottom, top + h);
-  }
-
-  function flushLabels(heap, pointer, width, height) {
-    if (!queued.length)
+  // corners: count (x, y) pairs of doubles; texts: textBytes of UTF-8, each
+  // label's text ended by a zero byte.
+  const utf8 = new TextDecoder();
+  function flushLabels(heap, pointer, width, height, corners, count, texts, textBytes) {
+    if (!count)
       return;
     // The scratch canvas only grows: resizing it would reset its font.
     if (scratch.width < width || scratch.height < height) {
@@ -126,15 +111,34 @@ export const port = (() => {
       scratchFont = null;
     }
     useLabelFont();
-    const left = Math.max(0, queuedBox.left), top = Math.max(0, queuedBox.top);
-    const w = Math.min(width, queuedBox.right) - left, h = Math.min(height, queuedBox.bottom) - top;
+    const at = new Float64Array(heap.buffer, corners, count * 2);
+    const textOf = utf8.decode(heap.subarray(texts, texts + textBytes)).split("\0");
+    const { ascent, descent } = fontMeasured();
+    const drawn = [], boxes = [];
+    let boxLeft = Infinity, boxTop = Infinity, boxRight = -Infinity, boxBottom = -Infinity;
+    for (let n = 0; n < count; n++) {
+      const x = at[2 * n], y = at[2 * n + 1], text = textOf[n];
+      const left = Math.floor(x), top = Math.floor(y);
+      const w = Math.ceil(labelWidth(text) + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
+      if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
+        continue;
+      boxes.push({ left, top, width: w, height: h });
+      drawn.push(n);
+      boxLeft = Math.min(boxLeft, left);
+      boxTop = Math.min(boxTop, top);
+      boxRight = Math.max(boxRight, left + w);
+      boxBottom = Math.max(boxBottom, top + h);
+    }
+    if (!drawn.length)
+      return;
+    tell("zarvelon-labels", boxes);
+    const left = Math.max(0, boxLeft), top = Math.max(0, boxTop);
+    const w = Math.min(width, boxRight) - left, h = Math.min(height, boxBottom) - top;
     scratchContext.clearRect(left, top, w, h);
     scratchContext.fillStyle = "#000";
     scratchContext.textBaseline = "alphabetic";
-    for (const label of queued)
-      scratchContext.fillText(label.text, label.x, label.y);
-    queued.length = 0;
-    queuedBox = null;
+    for (const n of drawn)
+      scratchContext.fillText(textOf[n], at[2 * n], at[2 * n + 1] + ascent);
     const ink = scratchContext.getImageData(left, top, w, h).data;
     const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
     for (let j = 0; j < h; j++) {
@@ -149,33 +153,74 @@ export const port = (() => {
   }
 
   // As the desktop canvas measures its ink: the last inked column and row,
-  // counted from the label's top-left corner.
+  // counted from the label's top-left corner. Asked only for a label on the
+  // right or bottom edge, where the ink moves it.
   function labelInk(text) {
-    const metrics = measureLabel(text);
+    useLabelFont();
+    const metrics = scratchContext.measureText(text);
     return {
       right: Math.ceil(metrics.actualBoundingBoxRight) - 1,
       bottom: Math.ceil(metrics.fontBoundingBoxAscent + metrics.actualBoundingBoxDescent) - 1,
     };
   }
 
-  // The engine asks for a label's ink and then draws it: one measurement
-  // serves both. The canvas's font is looked up once a handler (Set scale
-  // prints thousands of labels) and set on the scratch canvas only when it changes.
-  let labelFont = null, scratchFont = null, measured = { text: null, metrics: null };
+  // The canvas's font is looked up once a handler (Set scale prints thousands
+  // of labels) and set on the scratch canvas only when it changes.
+  let labelFont = null, scratchFont = null;
   function useLabelFont() {
     canvases();
     labelFont ??= canvasFont();
     if (scratchFont !== labelFont) {
       scratchContext.font = labelFont;
       scratchFont = labelFont;
-      measured = { text: null, metrics: null };
     }
   }
-  function measureLabel(text) {
-    useLabelFont();
-    if (measured.text !== text)
-      measured = { text, metrics: scratchContext.measureText(text) };
-    return measured.metrics;
+
+  // What a label's box needs of the font, measured once a font: its ascent
+  // and descent, and for the characters tick labels are made of, each one's
+  // advance and how much each pair of them is kerned. A tick label's width is
+  // then their sum, as a shaper that positions glyphs pair by pair finds it;
+  // checked on a few longer texts, else (a font that shapes them otherwise)
+  // and for any other text the text is measured whole.
+  const TICK_ALPHABET = " -+.0123456789e";
+  let fontMeasures = { font: null };
+  function fontMeasured() {
+    if (fontMeasures.font === labelFont)
+      return fontMeasures;
+    const width = (text) => scratchContext.measureText(text).width;
+    const advance = new Map(), kerning = new Map();
+    for (const c of TICK_ALPHABET)
+      advance.set(c, width(c));
+    for (const a of TICK_ALPHABET)
+      for (const b of TICK_ALPHABET) {
+        const kern = width(a + b) - advance.get(a) - advance.get(b);
+        if (kern !== 0)
+          kerning.set(a + b, kern);
+      }
+    const metrics = scratchContext.measureText(TICK_ALPHABET);
+    fontMeasures = { font: labelFont, ascent: metrics.fontBoundingBoxAscent, descent: metrics.fontBoundingBoxDescent, advance, kerning };
+    for (const text of [TICK_ALPHABET, " 1111.1", "-1.11e-11", " 9876543210"])
+      if (Math.abs(tickLabelWidth(text) - width(text)) > 0.01)
+        fontMeasures.advance = null;
+    return fontMeasures;
+  }
+  // The width of a text of the tick alphabet, or undefined.
+  function tickLabelWidth(text) {
+    const { advance, kerning } = fontMeasures;
+    let sum = 0, previous = "";
+    for (const c of text) {
+      const width = advance.get(c);
+      if (width === undefined)
+        return undefined;
+      sum += width + (kerning.get(previous + c) ?? 0);
+      previous = c;
+    }
+    return sum;
+  }
+  // Added in another order than the shaper's, a sum may round the other way
+  // at a whole pixel: the box's margin holds that.
+  function labelWidth(text) {
+    return (fontMeasured().advance && tickLabelWidth(text)) ?? scratchContext.measureText(text).width;
   }
 
   // Before each handler: the page's font may have changed since the last one.
@@ -239,7 +284,6 @@ export const port = (() => {
     askText,
     showMessage,
     present,
-    queueLabel,
     flushLabels,
     labelInk,
     handlerStarts,
