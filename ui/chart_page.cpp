@@ -14,6 +14,7 @@
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/window_font.h"
 
 namespace {
 
@@ -125,17 +126,7 @@ QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device,
              QString::fromUtf8(window::PAGE_HEADING));
 }
 
-QFont pageFont()
-{
-    QFont font;
-    QStringList families;
-    for (const char* family : window::FONT_FAMILIES)
-        families << QString::fromUtf8(family);
-    font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(TEXT_POINTS);
-    return font;
-}
+QFont pageFont() { return windowFont(TEXT_POINTS, QFont::Normal); }
 
 // The chart as wide as the page, its proportions kept; narrower only if the
 // fields' texts are so long that the full width would not fit below them.

@@ -22,6 +22,7 @@
 #include "ui/canvas.h"
 #include "ui/chart_export.h"
 #include "ui/guide.h"
+#include "ui/window_font.h"
 #include "ui/qt_services.h"
 
 namespace {
@@ -40,26 +41,13 @@ QColor qColour(window::Colour colour) { return QColor(colour.red, colour.green, 
 
 QRect qRect(window::Box box) { return QRect(box.x, box.y, box.width, box.height); }
 
-QFont windowFont(qreal points)
-{
-    QFont font;
-    QStringList families;
-    for (const char* family : window::FONT_FAMILIES)
-        families << QString::fromUtf8(family);
-    font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
 void createLabel(QWidget* parent, const window::Label& row, std::string_view text)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(row.name);
     label->setGeometry(qRect(row.box));
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(windowFont(window::LABEL_POINTS));
+    label->setFont(windowFont(window::LABEL_POINTS, QFont::Bold));
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, qColour(window::CYAN));
@@ -158,7 +146,7 @@ QPushButton* Form1::createButton(QWidget* content, const window::Button& row, vo
     auto* button = new QPushButton(QString::fromUtf8(row.text), content);
     button->setObjectName(row.name);
     button->setGeometry(qRect(row.box));
-    button->setFont(windowFont(window::CONTROL_POINTS));
+    button->setFont(windowFont(window::CONTROL_POINTS, QFont::Bold));
     button->setStyleSheet(buttonStyle(row));
     button->setAutoDefault(false);
     button->setAccessibleName(QString::fromUtf8(row.accessibleName));
@@ -182,7 +170,7 @@ void Form1::createControls(QWidget* content)
         edit->setObjectName(row.name);
         edit->setGeometry(qRect(row.box));
         edit->setAlignment(Qt::AlignCenter);
-        edit->setFont(windowFont(window::CONTROL_POINTS));
+        edit->setFont(windowFont(window::CONTROL_POINTS, QFont::Bold));
         edit->setAccessibleName(
             QString::fromStdString(window::fieldAccessibleName(quantity.caption, row, quantity.unit)));
         edit->setAccessibleDescription(QString::fromUtf8(row.description));
