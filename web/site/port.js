@@ -134,13 +134,27 @@ export const port = (() => {
     tell("zarvelon-labels", boxes);
     const left = Math.max(0, boxLeft), top = Math.max(0, boxTop);
     const w = Math.min(width, boxRight) - left, h = Math.min(height, boxBottom) - top;
+    const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
+    const alpha = inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h);
+    if (alpha) {
+      // The ink is black: only its coverage darkens the image.
+      for (let j = 0; j < h; j++) {
+        for (let i = 0, k = j * w, d = ((top + j) * width + left) * 4; i < w; i++, k++, d += 4) {
+          const a = alpha[k];
+          if (a === 0)
+            continue;
+          for (let c = 0; c < 3; c++)
+            image[d + c] = Math.round((image[d + c] * (255 - a)) / 255);
+        }
+      }
+      return;
+    }
     scratchContext.clearRect(left, top, w, h);
     scratchContext.fillStyle = "#000";
     scratchContext.textBaseline = "alphabetic";
     for (const n of drawn)
       scratchContext.fillText(textOf[n], at[2 * n], at[2 * n + 1] + ascent);
     const ink = scratchContext.getImageData(left, top, w, h).data;
-    const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
     for (let j = 0; j < h; j++) {
       for (let i = 0, k = j * w * 4, d = ((top + j) * width + left) * 4; i < w; i++, k += 4, d += 4) {
         const a = ink[k + 3];
@@ -150,6 +164,146 @@ export const port = (() => {
           image[d + c] = Math.round((ink[k + c] * a + image[d + c] * (255 - a)) / 255);
       }
     }
+  }
+
+  // Tick labels inked without fillText, which costs microseconds a label
+  // (Set scale places 20 000): each glyph's coverage as the canvas inks it,
+  // taken once a font, laid where the canvas would lay it. The canvas puts a
+  // glyph's pen position, in single precision, on a quarter of a pixel across
+  // and a whole pixel down (adding an eighth and a half and flooring), and
+  // lays black coverage s over coverage d as s + d·(256 − s)/256, floored.
+  // That is Chromium's; the glyphs are used only when they give, on a few
+  // piled labels, exactly the canvas's own pixels (fontGlyphs), else and for
+  // any text outside the tick alphabet the labels are filled as text.
+  // Returns the coverage over the box (left, top, w, h), or null.
+  const f32 = Math.fround;
+  function inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h) {
+    const glyphs = fontGlyphs();
+    if (!glyphs)
+      return null;
+    for (const n of drawn)
+      for (const c of textOf[n])
+        if (!glyphs.has(c))
+          return null;
+    const alpha = new Uint8Array(w * h);
+    for (const n of drawn)
+      layLabel(alpha, glyphs, textOf[n], at[2 * n], at[2 * n + 1] + ascent, left, top, w, h);
+    return alpha;
+  }
+
+  // One label's glyphs into the coverage of the image's box (left, top, w, h),
+  // its baseline starting at the image's (x, y), rounded in the image's
+  // coordinates as the canvas rounds them.
+  function layLabel(alpha, glyphs, text, x, y, left, top, w, h) {
+    const { kerning } = fontMeasures;
+    const originX = f32(x), iy = Math.floor(f32(f32(y) + 0.5)) - top;
+    let pen = 0, previous = "";
+    for (const c of text) {
+      const kern = kerning.get(previous + c);
+      if (kern !== undefined)
+        pen = f32(pen + kern);
+      const glyph = glyphs.get(c);
+      const b = f32(f32(originX + pen) + 0.125), whole = Math.floor(b), ix = whole - left;
+      const mask = glyph.phases[Math.floor((b - whole) * PHASES)];
+      pen = f32(pen + glyph.advance);
+      previous = c;
+      const { du, dv, s } = mask;
+      if (!s.length)
+        continue;
+      if (ix + mask.left >= 0 && ix + mask.right < w && iy + mask.top >= 0 && iy + mask.bottom < h) {
+        const base = iy * w + ix;
+        for (let i = 0; i < s.length; i++) {
+          const k = base + dv[i] * w + du[i], a = s[i];
+          alpha[k] = a + ((alpha[k] * (256 - a)) >> 8);
+        }
+      } else {
+        for (let i = 0; i < s.length; i++) {
+          const px = ix + du[i], py = iy + dv[i];
+          if (px < 0 || py < 0 || px >= w || py >= h)
+            continue;
+          const k = py * w + px, a = s[i];
+          alpha[k] = a + ((alpha[k] * (256 - a)) >> 8);
+        }
+      }
+    }
+  }
+
+  // The tick alphabet's glyphs in the label font, once a font: for each
+  // character its advance and, at each quarter-pixel phase, its inked pixels
+  // (du, dv from the glyph's pixel at its pen position, coverage s) and
+  // their bounds. null when the shaping is not pair by pair (fontMeasured)
+  // or the canvas does not ink labels as layLabel does.
+  const PHASES = 4;
+  function fontGlyphs() {
+    const measures = fontMeasured();
+    if (measures.glyphs !== undefined)
+      return measures.glyphs;
+    measures.glyphs = null;
+    if (!measures.advance)
+      return null;
+    const cell = Math.ceil(Math.max(...measures.advance.values())) + 2 * Math.ceil(measures.ascent + measures.descent) + 4;
+    const chars = [...TICK_ALPHABET];
+    const canvas = document.createElement("canvas");
+    canvas.width = cell * chars.length;
+    canvas.height = cell * PHASES;
+    const context = canvas.getContext("2d", { willReadFrequently: true });
+    context.font = labelFont;
+    context.fillStyle = "#000";
+    context.textBaseline = "alphabetic";
+    const margin = Math.floor(cell / 2);
+    chars.forEach((c, i) => {
+      for (let p = 0; p < PHASES; p++)
+        context.fillText(c, i * cell + margin + p / PHASES, p * cell + margin);
+    });
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const glyphs = new Map();
+    chars.forEach((c, i) => {
+      const phases = [];
+      for (let p = 0; p < PHASES; p++) {
+        const du = [], dv = [], s = [];
+        for (let v = 0; v < cell; v++)
+          for (let u = 0; u < cell; u++) {
+            const k = ((p * cell + v) * canvas.width + i * cell + u) * 4;
+            if (pixels[k + 3]) {
+              du.push(u - margin);
+              dv.push(v - margin);
+              s.push(pixels[k + 3]);
+            }
+          }
+        phases.push({
+          du: Int16Array.from(du), dv: Int16Array.from(dv), s: Uint8Array.from(s),
+          left: Math.min(0, ...du), right: Math.max(0, ...du), top: Math.min(0, ...dv), bottom: Math.max(0, ...dv),
+        });
+      }
+      glyphs.set(c, { advance: measures.advance.get(c), phases });
+    });
+    if (inksAsTheCanvas(glyphs))
+      measures.glyphs = glyphs;
+    return measures.glyphs;
+  }
+
+  // A few labels piled at odd fractions of a pixel, kerned pairs among them,
+  // filled as text and laid as glyphs: the same pixels, or the glyphs are not used.
+  function inksAsTheCanvas(glyphs) {
+    const w = 96, h = 48, { ascent } = fontMeasures;
+    const texts = [" 1111", "-7.77e-11", " 1e+30", " 0.125", "-1e-05", " 9876543210", "-0.3", " 2.5e+20", " 47"];
+    const context = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
+    context.canvas.width = w;
+    context.canvas.height = h;
+    context.font = labelFont;
+    context.fillStyle = "#000";
+    context.textBaseline = "alphabetic";
+    const alpha = new Uint8Array(w * h);
+    for (let n = 0; n < 48; n++) {
+      const text = texts[n % texts.length], x = -3 + n * 1.37 % 40 + n / 61, y = -4 + n * 0.83 % 30 + n / 97;
+      context.fillText(text, x, y + ascent);
+      layLabel(alpha, glyphs, text, x, y + ascent, 0, 0, w, h);
+    }
+    const pixels = context.getImageData(0, 0, w, h).data;
+    for (let k = 0; k < alpha.length; k++)
+      if (pixels[4 * k] || pixels[4 * k + 1] || pixels[4 * k + 2] || pixels[4 * k + 3] !== alpha[k])
+        return false;
+    return true;
   }
 
   // As the desktop canvas measures its ink: the last inked column and row,
