@@ -178,38 +178,35 @@ export const port = (() => {
   // Returns the coverage over the box (left, top, w, h), or null.
   const f32 = Math.fround;
   function inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h) {
-    const glyphs = fontGlyphs();
-    if (!glyphs)
+    const masks = fontGlyphs();
+    if (!masks)
       return null;
-    for (const n of drawn)
-      for (const c of textOf[n])
-        if (!glyphs.has(c))
-          return null;
     const alpha = new Uint8Array(w * h);
     for (const n of drawn)
-      layLabel(alpha, glyphs, textOf[n], at[2 * n], at[2 * n + 1] + ascent, left, top, w, h);
+      if (!layLabel(alpha, masks, textOf[n], at[2 * n], at[2 * n + 1] + ascent, left, top, w, h))
+        return null;
     return alpha;
   }
 
   // One label's glyphs into the coverage of the image's box (left, top, w, h),
   // its baseline starting at the image's (x, y), rounded in the image's
-  // coordinates as the canvas rounds them.
-  function layLabel(alpha, glyphs, text, x, y, left, top, w, h) {
-    const { kerning } = fontMeasures;
+  // coordinates as the canvas rounds them. False for a text outside the
+  // tick alphabet.
+  function layLabel(alpha, masks, text, x, y, left, top, w, h) {
+    const { advances, kerns } = fontMeasures;
     const originX = f32(x), iy = Math.floor(f32(f32(y) + 0.5)) - top;
-    let pen = 0, previous = "";
-    for (const c of text) {
-      const kern = kerning.get(previous + c);
-      if (kern !== undefined)
-        pen = f32(pen + kern);
-      const glyph = glyphs.get(c);
+    let pen = 0, previous = -1;
+    for (let n = 0; n < text.length; n++) {
+      const code = text.charCodeAt(n), c = code < 128 ? index[code] : -1;
+      if (c < 0)
+        return false;
+      if (previous >= 0)
+        pen = f32(pen + kerns[previous * ALPHABET_SIZE + c]);
       const b = f32(f32(originX + pen) + 0.125), whole = Math.floor(b), ix = whole - left;
-      const mask = glyph.phases[Math.floor((b - whole) * PHASES)];
-      pen = f32(pen + glyph.advance);
+      const mask = masks[c * PHASES + Math.floor((b - whole) * PHASES)];
+      pen = f32(pen + advances[c]);
       previous = c;
       const { du, dv, s } = mask;
-      if (!s.length)
-        continue;
       if (ix + mask.left >= 0 && ix + mask.right < w && iy + mask.top >= 0 && iy + mask.bottom < h) {
         const base = iy * w + ix;
         for (let i = 0; i < s.length; i++) {
@@ -226,65 +223,61 @@ export const port = (() => {
         }
       }
     }
+    return true;
   }
 
   // The tick alphabet's glyphs in the label font, once a font: for each
-  // character its advance and, at each quarter-pixel phase, its inked pixels
-  // (du, dv from the glyph's pixel at its pen position, coverage s) and
-  // their bounds. null when the shaping is not pair by pair (fontMeasured)
-  // or the canvas does not ink labels as layLabel does.
+  // character (by its place in the alphabet) at each quarter-pixel phase,
+  // its inked pixels (du, dv from the glyph's pixel at its pen position,
+  // coverage s) and their bounds. null when the shaping is not pair by pair
+  // (fontMeasured) or the canvas does not ink labels as layLabel does.
   const PHASES = 4;
   function fontGlyphs() {
     const measures = fontMeasured();
-    if (measures.glyphs !== undefined)
-      return measures.glyphs;
-    measures.glyphs = null;
-    if (!measures.advance)
+    if (measures.masks !== undefined)
+      return measures.masks;
+    measures.masks = null;
+    if (!measures.pairwise)
       return null;
-    const cell = Math.ceil(Math.max(...measures.advance.values())) + 2 * Math.ceil(measures.ascent + measures.descent) + 4;
-    const chars = [...TICK_ALPHABET];
+    const cell = Math.ceil(Math.max(...measures.advances)) + 2 * Math.ceil(measures.ascent + measures.descent) + 4;
     const canvas = document.createElement("canvas");
-    canvas.width = cell * chars.length;
+    canvas.width = cell * ALPHABET_SIZE;
     canvas.height = cell * PHASES;
     const context = canvas.getContext("2d", { willReadFrequently: true });
     context.font = labelFont;
     context.fillStyle = "#000";
     context.textBaseline = "alphabetic";
     const margin = Math.floor(cell / 2);
-    chars.forEach((c, i) => {
+    for (let c = 0; c < ALPHABET_SIZE; c++)
       for (let p = 0; p < PHASES; p++)
-        context.fillText(c, i * cell + margin + p / PHASES, p * cell + margin);
-    });
+        context.fillText(TICK_ALPHABET[c], c * cell + margin + p / PHASES, p * cell + margin);
     const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    const glyphs = new Map();
-    chars.forEach((c, i) => {
-      const phases = [];
+    const masks = [];
+    for (let c = 0; c < ALPHABET_SIZE; c++)
       for (let p = 0; p < PHASES; p++) {
         const du = [], dv = [], s = [];
         for (let v = 0; v < cell; v++)
           for (let u = 0; u < cell; u++) {
-            const k = ((p * cell + v) * canvas.width + i * cell + u) * 4;
+            const k = ((p * cell + v) * canvas.width + c * cell + u) * 4;
             if (pixels[k + 3]) {
               du.push(u - margin);
               dv.push(v - margin);
               s.push(pixels[k + 3]);
             }
           }
-        phases.push({
+        masks.push({
           du: Int16Array.from(du), dv: Int16Array.from(dv), s: Uint8Array.from(s),
           left: Math.min(0, ...du), right: Math.max(0, ...du), top: Math.min(0, ...dv), bottom: Math.max(0, ...dv),
         });
       }
-      glyphs.set(c, { advance: measures.advance.get(c), phases });
-    });
-    if (inksAsTheCanvas(glyphs))
-      measures.glyphs = glyphs;
-    return measures.glyphs;
+    if (inksAsTheCanvas(masks))
+      measures.masks = masks;
+    return measures.masks;
   }
 
   // A few labels piled at odd fractions of a pixel, kerned pairs among them,
   // filled as text and laid as glyphs: the same pixels, or the glyphs are not used.
-  function inksAsTheCanvas(glyphs) {
+  function inksAsTheCanvas(masks) {
     const w = 96, h = 48, { ascent } = fontMeasures;
     const texts = [" 1111", "-7.77e-11", " 1e+30", " 0.125", "-1e-05", " 9876543210", "-0.3", " 2.5e+20", " 47"];
     const context = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
@@ -297,7 +290,7 @@ export const port = (() => {
     for (let n = 0; n < 48; n++) {
       const text = texts[n % texts.length], x = -3 + n * 1.37 % 40 + n / 61, y = -4 + n * 0.83 % 30 + n / 97;
       context.fillText(text, x, y + ascent);
-      layLabel(alpha, glyphs, text, x, y + ascent, 0, 0, w, h);
+      layLabel(alpha, masks, text, x, y + ascent, 0, 0, w, h);
     }
     const pixels = context.getImageData(0, 0, w, h).data;
     for (let k = 0; k < alpha.length; k++)
@@ -336,45 +329,50 @@ export const port = (() => {
   // then their sum, as a shaper that positions glyphs pair by pair finds it;
   // checked on a few longer texts, else (a font that shapes them otherwise)
   // and for any other text the text is measured whole.
+  // The tables are by each character's place in the alphabet (index, by
+  // char code; -1 for any other), kerns by pair, 0 where not kerned.
   const TICK_ALPHABET = " -+.0123456789e";
+  const ALPHABET_SIZE = TICK_ALPHABET.length;
+  const index = new Int8Array(128).fill(-1);
+  for (let i = 0; i < ALPHABET_SIZE; i++)
+    index[TICK_ALPHABET.charCodeAt(i)] = i;
   let fontMeasures = { font: null };
   function fontMeasured() {
     if (fontMeasures.font === labelFont)
       return fontMeasures;
     const width = (text) => scratchContext.measureText(text).width;
-    const advance = new Map(), kerning = new Map();
-    for (const c of TICK_ALPHABET)
-      advance.set(c, width(c));
-    for (const a of TICK_ALPHABET)
-      for (const b of TICK_ALPHABET) {
-        const kern = width(a + b) - advance.get(a) - advance.get(b);
-        if (kern !== 0)
-          kerning.set(a + b, kern);
-      }
+    const advances = new Float64Array(ALPHABET_SIZE), kerns = new Float64Array(ALPHABET_SIZE * ALPHABET_SIZE);
+    for (let i = 0; i < ALPHABET_SIZE; i++)
+      advances[i] = width(TICK_ALPHABET[i]);
+    for (let i = 0; i < ALPHABET_SIZE; i++)
+      for (let j = 0; j < ALPHABET_SIZE; j++)
+        kerns[i * ALPHABET_SIZE + j] = width(TICK_ALPHABET[i] + TICK_ALPHABET[j]) - advances[i] - advances[j];
     const metrics = scratchContext.measureText(TICK_ALPHABET);
-    fontMeasures = { font: labelFont, ascent: metrics.fontBoundingBoxAscent, descent: metrics.fontBoundingBoxDescent, advance, kerning };
+    fontMeasures = {
+      font: labelFont, ascent: metrics.fontBoundingBoxAscent, descent: metrics.fontBoundingBoxDescent, pairwise: true, advances, kerns,
+    };
     for (const text of [TICK_ALPHABET, " 1111.1", "-1.11e-11", " 9876543210"])
       if (Math.abs(tickLabelWidth(text) - width(text)) > 0.01)
-        fontMeasures.advance = null;
+        fontMeasures.pairwise = false;
     return fontMeasures;
   }
   // The width of a text of the tick alphabet, or undefined.
   function tickLabelWidth(text) {
-    const { advance, kerning } = fontMeasures;
-    let sum = 0, previous = "";
-    for (const c of text) {
-      const width = advance.get(c);
-      if (width === undefined)
+    const { advances, kerns } = fontMeasures;
+    let sum = 0, previous = -1;
+    for (let n = 0; n < text.length; n++) {
+      const code = text.charCodeAt(n), i = code < 128 ? index[code] : -1;
+      if (i < 0)
         return undefined;
-      sum += width + (kerning.get(previous + c) ?? 0);
-      previous = c;
+      sum += advances[i] + (previous < 0 ? 0 : kerns[previous * ALPHABET_SIZE + i]);
+      previous = i;
     }
     return sum;
   }
   // Added in another order than the shaper's, a sum may round the other way
   // at a whole pixel: the box's margin holds that.
   function labelWidth(text) {
-    return (fontMeasured().advance && tickLabelWidth(text)) ?? scratchContext.measureText(text).width;
+    return (fontMeasured().pairwise ? tickLabelWidth(text) : undefined) ?? scratchContext.measureText(text).width;
   }
 
   // Before each handler: the page's font may have changed since the last one.
