@@ -107,3 +107,26 @@ test("labels are inked exactly as one fillText each would ink them", async () =>
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// Filled as text, 20 000 labels cost the page most of a Set scale; laid from
+// the font's glyphs they are not filled at all. Chromium inks text as the
+// port's glyphs assume: should a check of them ever fail here, the labels are
+// still right (above) but filled one by one again, and this says so.
+test("in Chromium, a Set scale of 9 999 ticks a side fills no label as text", async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    const fillText = CanvasRenderingContext2D.prototype.fillText;
+    const calls = { count: 0 };
+    CanvasRenderingContext2D.prototype.fillText = function (...args) {
+      calls.count++;
+      return fillText.apply(this, args);
+    };
+    window.fillTextCalls = calls;
+  });
+  await setScale(page, ["9999", "9999", "1", "1"]);
+  const count = await page.evaluate(() => window.fillTextCalls.count);
+  // The font's glyphs are taken with a few hundred at most.
+  assert.ok(count < 1000, `${count} fillText calls for 20 000 labels`);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
