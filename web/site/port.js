@@ -93,9 +93,10 @@ export const port = (() => {
   // Labels into the engine's image: each text in the canvas's font, black,
   // its top-left corner at (x, y), laid over the pixels under it. The engine
   // places labels as they come and hands them over together, before it paints
-  // another colour (a box, a clear) and before the image is shown: one
-  // fillText each into a scratch canvas of the image's size, then one read of
-  // it and one pass over the image. Ink is black, as are lines and points:
+  // another colour (a box, a clear) and before the image is shown: their
+  // coverage laid from the font's glyphs (inkByGlyphs), or else one fillText
+  // each into a scratch canvas of the image's size and one read of it; then
+  // one pass over the image. Ink is black, as are lines and points:
   // black over black is black, and two labels laid one after the other
   // darken a pixel as much as both laid at once, so the order changes nothing.
   // corners: count (x, y) pairs of doubles; texts: textBytes of UTF-8, each
