@@ -93,9 +93,10 @@ export const port = (() => {
   // Labels into the engine's image: each text in the canvas's font, black,
   // its top-left corner at (x, y), laid over the pixels under it. The engine
   // places labels as they come and hands them over together, before it paints
-  // another colour (a box, a clear) and before the image is shown: one
-  // fillText each into a scratch canvas of the image's size, then one read of
-  // it and one pass over the image. Ink is black, as are lines and points:
+  // another colour (a box, a clear) and before the image is shown: their
+  // coverage laid from the font's glyphs (inkByGlyphs), or else one fillText
+  // each into a scratch canvas of the image's size and one read of it; then
+  // one pass over the image. Ink is black, as are lines and points:
   // black over black is black, and two labels laid one after the other
   // darken a pixel as much as both laid at once, so the order changes nothing.
   // corners: count (x, y) pairs of doubles; texts: textBytes of UTF-8, each
@@ -134,13 +135,27 @@ export const port = (() => {
     tell("zarvelon-labels", boxes);
     const left = Math.max(0, boxLeft), top = Math.max(0, boxTop);
     const w = Math.min(width, boxRight) - left, h = Math.min(height, boxBottom) - top;
+    const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
+    const alpha = inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h);
+    if (alpha) {
+      // The ink is black: only its coverage darkens the image.
+      for (let j = 0; j < h; j++) {
+        for (let i = 0, k = j * w, d = ((top + j) * width + left) * 4; i < w; i++, k++, d += 4) {
+          const a = alpha[k];
+          if (a === 0)
+            continue;
+          for (let c = 0; c < 3; c++)
+            image[d + c] = Math.round((image[d + c] * (255 - a)) / 255);
+        }
+      }
+      return;
+    }
     scratchContext.clearRect(left, top, w, h);
     scratchContext.fillStyle = "#000";
     scratchContext.textBaseline = "alphabetic";
     for (const n of drawn)
       scratchContext.fillText(textOf[n], at[2 * n], at[2 * n + 1] + ascent);
     const ink = scratchContext.getImageData(left, top, w, h).data;
-    const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
     for (let j = 0; j < h; j++) {
       for (let i = 0, k = j * w * 4, d = ((top + j) * width + left) * 4; i < w; i++, k += 4, d += 4) {
         const a = ink[k + 3];
@@ -150,6 +165,139 @@ export const port = (() => {
           image[d + c] = Math.round((ink[k + c] * a + image[d + c] * (255 - a)) / 255);
       }
     }
+  }
+
+  // Tick labels inked without fillText, which costs microseconds a label
+  // (Set scale places 20 000): each glyph's coverage as the canvas inks it,
+  // taken once a font, laid where the canvas would lay it. The canvas puts a
+  // glyph's pen position, in single precision, on a quarter of a pixel across
+  // and a whole pixel down (adding an eighth and a half and flooring), and
+  // lays black coverage s over coverage d as s + d·(256 − s)/256, floored.
+  // That is Chromium's; the glyphs are used only when they give, on a few
+  // piled labels, exactly the canvas's own pixels (fontGlyphs), else and for
+  // any text outside the tick alphabet the labels are filled as text.
+  // Returns the coverage over the box (left, top, w, h), or null.
+  const f32 = Math.fround;
+  function inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h) {
+    const masks = fontGlyphs();
+    if (!masks)
+      return null;
+    const alpha = new Uint8Array(w * h);
+    for (const n of drawn)
+      if (!layLabel(alpha, masks, textOf[n], at[2 * n], at[2 * n + 1] + ascent, left, top, w, h))
+        return null;
+    return alpha;
+  }
+
+  // One label's glyphs into the coverage of the image's box (left, top, w, h),
+  // its baseline starting at the image's (x, y), rounded in the image's
+  // coordinates as the canvas rounds them. False for a text outside the
+  // tick alphabet.
+  function layLabel(alpha, masks, text, x, y, left, top, w, h) {
+    const { advances, kerns } = fontMeasures;
+    const originX = f32(x), iy = Math.floor(f32(f32(y) + 0.5)) - top;
+    let pen = 0, previous = -1;
+    for (let n = 0; n < text.length; n++) {
+      const code = text.charCodeAt(n), c = code < 128 ? index[code] : -1;
+      if (c < 0)
+        return false;
+      if (previous >= 0)
+        pen = f32(pen + kerns[previous * ALPHABET_SIZE + c]);
+      const b = f32(f32(originX + pen) + 0.125), whole = Math.floor(b), ix = whole - left;
+      const mask = masks[c * PHASES + Math.floor((b - whole) * PHASES)];
+      pen = f32(pen + advances[c]);
+      previous = c;
+      const { du, dv, s } = mask;
+      if (ix + mask.left >= 0 && ix + mask.right < w && iy + mask.top >= 0 && iy + mask.bottom < h) {
+        const base = iy * w + ix;
+        for (let i = 0; i < s.length; i++) {
+          const k = base + dv[i] * w + du[i], a = s[i];
+          alpha[k] = a + ((alpha[k] * (256 - a)) >> 8);
+        }
+      } else {
+        for (let i = 0; i < s.length; i++) {
+          const px = ix + du[i], py = iy + dv[i];
+          if (px < 0 || py < 0 || px >= w || py >= h)
+            continue;
+          const k = py * w + px, a = s[i];
+          alpha[k] = a + ((alpha[k] * (256 - a)) >> 8);
+        }
+      }
+    }
+    return true;
+  }
+
+  // The tick alphabet's glyphs in the label font, once a font: for each
+  // character (by its place in the alphabet) at each quarter-pixel phase,
+  // its inked pixels (du, dv from the glyph's pixel at its pen position,
+  // coverage s) and their bounds. null when the shaping is not pair by pair
+  // (fontMeasured) or the canvas does not ink labels as layLabel does.
+  const PHASES = 4;
+  function fontGlyphs() {
+    const measures = fontMeasured();
+    if (measures.masks !== undefined)
+      return measures.masks;
+    measures.masks = null;
+    if (!measures.pairwise)
+      return null;
+    const cell = Math.ceil(Math.max(...measures.advances)) + 2 * Math.ceil(measures.ascent + measures.descent) + 4;
+    const canvas = document.createElement("canvas");
+    canvas.width = cell * ALPHABET_SIZE;
+    canvas.height = cell * PHASES;
+    const context = canvas.getContext("2d", { willReadFrequently: true });
+    context.font = labelFont;
+    context.fillStyle = "#000";
+    context.textBaseline = "alphabetic";
+    const margin = Math.floor(cell / 2);
+    for (let c = 0; c < ALPHABET_SIZE; c++)
+      for (let p = 0; p < PHASES; p++)
+        context.fillText(TICK_ALPHABET[c], c * cell + margin + p / PHASES, p * cell + margin);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const masks = [];
+    for (let c = 0; c < ALPHABET_SIZE; c++)
+      for (let p = 0; p < PHASES; p++) {
+        const du = [], dv = [], s = [];
+        for (let v = 0; v < cell; v++)
+          for (let u = 0; u < cell; u++) {
+            const k = ((p * cell + v) * canvas.width + c * cell + u) * 4;
+            if (pixels[k + 3]) {
+              du.push(u - margin);
+              dv.push(v - margin);
+              s.push(pixels[k + 3]);
+            }
+          }
+        masks.push({
+          du: Int16Array.from(du), dv: Int16Array.from(dv), s: Uint8Array.from(s),
+          left: Math.min(0, ...du), right: Math.max(0, ...du), top: Math.min(0, ...dv), bottom: Math.max(0, ...dv),
+        });
+      }
+    if (inksAsTheCanvas(masks))
+      measures.masks = masks;
+    return measures.masks;
+  }
+
+  // A few labels piled at odd fractions of a pixel, kerned pairs among them,
+  // filled as text and laid as glyphs: the same pixels, or the glyphs are not used.
+  function inksAsTheCanvas(masks) {
+    const w = 96, h = 48, { ascent } = fontMeasures;
+    const texts = [" 1111", "-7.77e-11", " 1e+30", " 0.125", "-1e-05", " 9876543210", "-0.3", " 2.5e+20", " 47"];
+    const context = document.createElement("canvas").getContext("2d", { willReadFrequently: true });
+    context.canvas.width = w;
+    context.canvas.height = h;
+    context.font = labelFont;
+    context.fillStyle = "#000";
+    context.textBaseline = "alphabetic";
+    const alpha = new Uint8Array(w * h);
+    for (let n = 0; n < 48; n++) {
+      const text = texts[n % texts.length], x = -3 + n * 1.37 % 40 + n / 61, y = -4 + n * 0.83 % 30 + n / 97;
+      context.fillText(text, x, y + ascent);
+      layLabel(alpha, masks, text, x, y + ascent, 0, 0, w, h);
+    }
+    const pixels = context.getImageData(0, 0, w, h).data;
+    for (let k = 0; k < alpha.length; k++)
+      if (pixels[4 * k] || pixels[4 * k + 1] || pixels[4 * k + 2] || pixels[4 * k + 3] !== alpha[k])
+        return false;
+    return true;
   }
 
   // As the desktop canvas measures its ink: the last inked column and row,
@@ -182,45 +330,50 @@ export const port = (() => {
   // then their sum, as a shaper that positions glyphs pair by pair finds it;
   // checked on a few longer texts, else (a font that shapes them otherwise)
   // and for any other text the text is measured whole.
+  // The tables are by each character's place in the alphabet (index, by
+  // char code; -1 for any other), kerns by pair, 0 where not kerned.
   const TICK_ALPHABET = " -+.0123456789e";
+  const ALPHABET_SIZE = TICK_ALPHABET.length;
+  const index = new Int8Array(128).fill(-1);
+  for (let i = 0; i < ALPHABET_SIZE; i++)
+    index[TICK_ALPHABET.charCodeAt(i)] = i;
   let fontMeasures = { font: null };
   function fontMeasured() {
     if (fontMeasures.font === labelFont)
       return fontMeasures;
     const width = (text) => scratchContext.measureText(text).width;
-    const advance = new Map(), kerning = new Map();
-    for (const c of TICK_ALPHABET)
-      advance.set(c, width(c));
-    for (const a of TICK_ALPHABET)
-      for (const b of TICK_ALPHABET) {
-        const kern = width(a + b) - advance.get(a) - advance.get(b);
-        if (kern !== 0)
-          kerning.set(a + b, kern);
-      }
+    const advances = new Float64Array(ALPHABET_SIZE), kerns = new Float64Array(ALPHABET_SIZE * ALPHABET_SIZE);
+    for (let i = 0; i < ALPHABET_SIZE; i++)
+      advances[i] = width(TICK_ALPHABET[i]);
+    for (let i = 0; i < ALPHABET_SIZE; i++)
+      for (let j = 0; j < ALPHABET_SIZE; j++)
+        kerns[i * ALPHABET_SIZE + j] = width(TICK_ALPHABET[i] + TICK_ALPHABET[j]) - advances[i] - advances[j];
     const metrics = scratchContext.measureText(TICK_ALPHABET);
-    fontMeasures = { font: labelFont, ascent: metrics.fontBoundingBoxAscent, descent: metrics.fontBoundingBoxDescent, advance, kerning };
+    fontMeasures = {
+      font: labelFont, ascent: metrics.fontBoundingBoxAscent, descent: metrics.fontBoundingBoxDescent, pairwise: true, advances, kerns,
+    };
     for (const text of [TICK_ALPHABET, " 1111.1", "-1.11e-11", " 9876543210"])
       if (Math.abs(tickLabelWidth(text) - width(text)) > 0.01)
-        fontMeasures.advance = null;
+        fontMeasures.pairwise = false;
     return fontMeasures;
   }
   // The width of a text of the tick alphabet, or undefined.
   function tickLabelWidth(text) {
-    const { advance, kerning } = fontMeasures;
-    let sum = 0, previous = "";
-    for (const c of text) {
-      const width = advance.get(c);
-      if (width === undefined)
+    const { advances, kerns } = fontMeasures;
+    let sum = 0, previous = -1;
+    for (let n = 0; n < text.length; n++) {
+      const code = text.charCodeAt(n), i = code < 128 ? index[code] : -1;
+      if (i < 0)
         return undefined;
-      sum += width + (kerning.get(previous + c) ?? 0);
-      previous = c;
+      sum += advances[i] + (previous < 0 ? 0 : kerns[previous * ALPHABET_SIZE + i]);
+      previous = i;
     }
     return sum;
   }
   // Added in another order than the shaper's, a sum may round the other way
   // at a whole pixel: the box's margin holds that.
   function labelWidth(text) {
-    return (fontMeasured().advance && tickLabelWidth(text)) ?? scratchContext.measureText(text).width;
+    return (fontMeasured().pairwise ? tickLabelWidth(text) : undefined) ?? scratchContext.measureText(text).width;
   }
 
   // Before each handler: the page's font may have changed since the last one.
