@@ -10,8 +10,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "best_of.h"
 #include "failure.h"
@@ -20,6 +25,7 @@
 #include "chart/plot.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/qt_services.h"
 #include "testing/modal_answerer.h"
 
 namespace {
@@ -215,10 +221,78 @@ void start(benchmark::State& state)
     state.counters["repaints"] = 0;
 }
 
+// The program's start as its main() makes it, in a process of its own, or a
+// bare widget's: one byte on stdout at the first paint tells the parent.
+constexpr char FIRST_PAINT_OPTION[] = "--first-paint-of";
+int firstPaintChild(bool bare, int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    if (bare) {
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(742, 667); // Form1's client size
+    } else {
+        identifyApplication();
+        installRussianTranslation(app);
+        window = std::make_unique<Form1>();
+    }
+    PaintWatch watch(window.get(), PaintWatch::Inside::Too);
+    window->show();
+    if (!watch.waitForPaint())
+        return 1;
+    std::fputc('p', stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+// From starting the process to its first paint; its exit is not timed.
+void processStart(benchmark::State& state, const char* which)
+{
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            failBenchmark(state, "no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        char self[] = "/proc/self/exe";
+        char option[sizeof FIRST_PAINT_OPTION];
+        std::memcpy(option, FIRST_PAINT_OPTION, sizeof option);
+        std::string kind = which;
+        char* const args[] = {self, option, kind.data(), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, self, &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        char marker = 0;
+        const bool painted = spawned == 0 && read(pipeEnds[0], &marker, 1) == 1 && marker == 'p';
+        state.PauseTiming();
+        close(pipeEnds[0]);
+        int status = 0;
+        if (spawned == 0)
+            waitpid(child, &status, 0);
+        state.ResumeTiming();
+        if (!painted) {
+            failBenchmark(state, "the child process never painted");
+            return;
+        }
+    }
+    state.counters["points"] = 0;
+    state.counters["repaints"] = 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], FIRST_PAINT_OPTION) == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int childArgc = 1;
+        return firstPaintChild(std::strcmp(argv[2], "widget") == 0, childArgc, argv);
+    }
     // The figures are for the offscreen platform, whatever display there is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
@@ -242,6 +316,8 @@ int main(int argc, char** argv)
     add("set scale/1 tick", setScale, 1);
     add("window start/Form1", start<Form1>);
     add("window start/bare QWidget", start<QWidget>);
+    add("process start/Form1", processStart, "form1");
+    add("process start/bare QWidget", processStart, "widget");
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

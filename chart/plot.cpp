@@ -50,32 +50,22 @@ struct Stretch {
 };
 
 // Up to PROGRESS_EVERY points from tau on, each drawn by its own call right
-// after it is computed. τ is accumulated, and a few values of it are added up
-// ahead, so that the chain of additions is not held up by every call; the
-// values are the same as one at a time. The plot ends past `end`, or where
-// the counter no longer grows (nothing new would be drawn). Kept out of line
-// and apart from the progress, so that the loop stays this tight.
+// after it is computed, τ accumulated one step at a time. The plot ends past
+// `end`, or where the counter no longer grows (nothing new would be drawn).
+// Kept out of line and apart from the progress, so that the loop stays this
+// tight: a few instructions around the call, whose fast test the arithmetic
+// of the next points overlaps. (Adding τ up a few points ahead cost more in
+// loads and stores around each call than it saved.)
 [[gnu::noinline]] Stretch plotStretch(const Flight& path, double tau, const double end)
 {
-    // A copy of its own, which no call can reach: its terms stay in registers.
     const Flight flight = path;
-    constexpr int AHEAD = 4;
-    static_assert(PROGRESS_EVERY % AHEAD == 0);
-    for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; drawn += AHEAD) {
-        double taus[AHEAD + 1] = {tau};
-        for (int k = 0; k < AHEAD; ++k) {
-            taus[k + 1] = taus[k];
-            advanceTau(taus[k + 1]); // unchanged once the counter no longer grows
-        }
-        for (int k = 0; k < AHEAD; ++k) {
-            if (!(taus[k] <= end))
-                return {taus[k], true, drawn + k};
-            const Point p = flight.at(taus[k]);
-            plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
-            if (taus[k + 1] == taus[k])
-                return {taus[k], true, drawn + k + 1};
-        }
-        tau = taus[AHEAD];
+    for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; ++drawn) {
+        if (!(tau <= end))
+            return {tau, true, drawn};
+        const Point p = flight.at(tau);
+        plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
+        if (!advanceTau(tau))
+            return {tau, true, drawn + 1};
     }
     return {tau, false, PROGRESS_EVERY};
 }

@@ -57,7 +57,7 @@ Canvas::Canvas(QWidget* parent) : QFrame(parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void Canvas::copyToClipboard() const { QGuiApplication::clipboard()->setImage(image_); }
+void Canvas::copyToClipboard() const { QGuiApplication::clipboard()->setImage(image()); }
 
 void Canvas::resizeEvent(QResizeEvent* event)
 {
@@ -161,8 +161,24 @@ void Canvas::lookUpLabelGlyphs(const QFont& font)
     glyphs.raw = raw;
 }
 
+void Canvas::drawQueuedLabels() const
+{
+    if (queuedGlyphs_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(labelGlyphs_->raw);
+    run.setGlyphIndexes(queuedGlyphs_);
+    run.setPositions(queuedPositions_);
+    // At the origin: each position is already the baseline plus the glyph's
+    // offset, the same sum drawGlyphRun would make of them.
+    labelPainter_.drawGlyphRun(QPointF(0, 0), run);
+    queuedGlyphs_.clear();
+    queuedPositions_.clear();
+}
+
 void Canvas::endLabels()
 {
+    drawQueuedLabels();
     if (labelPainter_.isActive())
         labelPainter_.end();
 }
@@ -188,28 +204,21 @@ void Canvas::printText(const QString& text)
     }
     const QPointF baseline(p->x, p->y + metrics.ascent());
     const LabelGlyphs* glyphs = labelGlyphs_ && labelGlyphs_->raw.isValid() ? &*labelGlyphs_ : nullptr;
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    indexes.reserve(text.size());
-    positions.reserve(text.size());
-    qreal x = 0;
     for (qsizetype i = 0; glyphs && i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= glyphs->known.size() || !glyphs->known[c]) {
+        if (c >= glyphs->known.size() || !glyphs->known[c])
             glyphs = nullptr;
-            break;
-        }
-        indexes.append(glyphs->index[c]);
-        positions.append(QPointF(x, 0));
-        x += glyphs->advance[c];
     }
     if (glyphs) {
-        QGlyphRun run;
-        run.setRawFont(glyphs->raw);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        labelPainter_.drawGlyphRun(baseline, run);
+        qreal x = 0;
+        for (QChar ch : text) {
+            const char16_t c = ch.unicode();
+            queuedGlyphs_.append(glyphs->index[c]);
+            queuedPositions_.append(baseline + QPointF(x, 0)); // as drawGlyphRun would add them
+            x += glyphs->advance[c];
+        }
     } else {
+        drawQueuedLabels();
         labelPainter_.drawText(baseline, text);
     }
     changed_ = true;
@@ -218,6 +227,7 @@ void Canvas::printText(const QString& text)
 
 void Canvas::fillBox(float x1, float y1, float x2, float y2, QRgb colour)
 {
+    drawQueuedLabels(); // the box covers them
     if (!raster_.fillBox(pixels(), x1, y1, x2, y2, colour | 0xFF000000))
         return;
     changed_ = true;
@@ -298,7 +308,7 @@ void Canvas::paintEvent(QPaintEvent*)
 {
     fitImage();
     QPainter painter(this);
-    painter.drawImage(QRectF(contentsRect()), image_);
+    painter.drawImage(QRectF(contentsRect()), image());
     // The frame shows the keyboard focus, so a user knows Ctrl+C copies the chart.
     painter.setPen(hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

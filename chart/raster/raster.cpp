@@ -82,7 +82,7 @@ void Raster::setScale(float x1, float y1, float x2, float y2)
 void Raster::findNearCell()
 {
     if (!scaled_) {
-        near_ = NO_CELL;
+        setNearCell(1, 0, 1, 0);
         return;
     }
     const auto span = [](double origin, double factor, int pixels, float edge) -> std::pair<float, float> {
@@ -101,7 +101,23 @@ void Raster::findNearCell()
     };
     const auto [xLow, xHigh] = span(originX_, factorX_, width_, rightEdge_);
     const auto [yLow, yHigh] = span(originY_, factorY_, height_, bottomEdge_);
-    near_ = {xLow, xHigh, yLow, yHigh};
+    setNearCell(xLow, xHigh, yLow, yHigh);
+}
+
+void Raster::setLitCell(float xLow, float xHigh, float yLow, float yHigh)
+{
+    bounds_.low[0] = xLow;
+    bounds_.low[1] = yLow;
+    bounds_.high[0] = xHigh;
+    bounds_.high[1] = yHigh;
+}
+
+void Raster::setNearCell(float xLow, float xHigh, float yLow, float yHigh)
+{
+    bounds_.low[2] = xLow;
+    bounds_.low[3] = yLow;
+    bounds_.high[2] = xHigh;
+    bounds_.high[3] = yHigh;
 }
 
 DevicePoint Raster::toDevice(double x, double y) const
@@ -161,7 +177,7 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
     if (litRepeats_ == 2) {
         const FloatSpan xs = floatsOnPixel(x, originX_, factorX_, px);
         const FloatSpan ys = floatsOnPixel(y, originY_, factorY_, py);
-        lit_ = {xs.low, xs.high, ys.low, ys.high};
+        setLitCell(xs.low, xs.high, ys.low, ys.high);
     }
     litX_ = px;
     litY_ = py;
@@ -170,7 +186,7 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
 
 void Raster::forgetLitCell()
 {
-    lit_ = NO_CELL;
+    setLitCell(1, 0, 1, 0); // empty
     litX_ = litY_ = -1;
     litRepeats_ = 0;
 }

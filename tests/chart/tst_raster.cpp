@@ -1,5 +1,6 @@
 // The pixel rules on their own: a point the inline test refuses as off the
-// image is one the full mapping would not have drawn either.
+// image, or as on the pixel the last points lit, is one the full mapping
+// would not have drawn anew either.
 #include <QtTest>
 
 #include <cmath>
@@ -31,6 +32,8 @@ class TestRaster : public QObject {
 private slots:
     void offImageRefusalMatchesTheMapping_data();
     void offImageRefusalMatchesTheMapping();
+    void litPixelRefusesOnlyItsOwnPoints_data();
+    void litPixelRefusesOnlyItsOwnPoints();
 };
 
 void TestRaster::offImageRefusalMatchesTheMapping_data()
@@ -73,6 +76,33 @@ void TestRaster::offImageRefusalMatchesTheMapping()
         }
     if (scale[0] != scale[2])
         QVERIFY(drawn > 0);
+}
+
+void TestRaster::litPixelRefusesOnlyItsOwnPoints_data()
+{
+    // x and y share one range, so a coordinate tested against the other
+    // axis's bounds of the lit pixel would pass where it should not.
+    QTest::addColumn<QPointF>("next");
+    QTest::addColumn<bool>("onLitPixel");
+    QTest::newRow("the lit pixel") << QPointF(5.25, 5.75) << true;
+    QTest::newRow("same column, another row") << QPointF(5.5, 2.5) << false;
+    QTest::newRow("same row, another column") << QPointF(2.5, 5.5) << false;
+    QTest::newRow("the mirror pixel") << QPointF(4.5, 4.5) << false;
+}
+
+// Three points on one pixel make it the lit one; the next point is refused
+// only when it lands there too.
+void TestRaster::litPixelRefusesOnlyItsOwnPoints()
+{
+    QFETCH(QPointF, next);
+    QFETCH(bool, onLitPixel);
+    std::vector<std::uint32_t> pixels(100);
+    zarvelon::Raster raster;
+    raster.resize(10, 10, 1);
+    raster.setScale(0, 10, 10, 0);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(raster.changesNothing(5.5f, 5.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 5.5f));
+    QCOMPARE(raster.changesNothing(float(next.x()), float(next.y())), onLitPixel);
 }
 
 QTEST_APPLESS_MAIN(TestRaster)

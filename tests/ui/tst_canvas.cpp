@@ -89,6 +89,7 @@ private slots:
     void lineIsOnePixelWide();
     void outsidePointsAreClipped_data();
     void outsidePointsAreClipped();
+    void aBoxCoversTheLabelsPrintedBeforeIt();
     void edgesFallInTheLastColumnAndRow_data();
     void edgesFallInTheLastColumnAndRow();
     void tickAndLabelAtTheEndOfTheXAxis();
@@ -164,6 +165,23 @@ void TestCanvas::outsidePointsAreClipped()
     canvas.drawLine(x, y, x, y);
     canvas.printText("label");
     QCOMPARE(blackPixels(canvas.image()), 0);
+}
+
+// Labels are drawn some time after they are printed: a box filled after them
+// must still cover them, and one filled before them must not.
+void TestCanvas::aBoxCoversTheLabelsPrintedBeforeIt()
+{
+    Canvas canvas;
+    canvas.resize(705, 401);
+    canvas.setScale(0, 10, 10, -1);
+    canvas.plotPoint(5, 5);
+    canvas.printText(" 8");
+    canvas.fillBox(0, 10, 10, -1, WHITE);
+    QCOMPARE(drawnBounds(canvas.image()), QRect());
+    canvas.plotPoint(5, 5);
+    canvas.fillBox(0, 10, 10, -1, WHITE);
+    canvas.printText(" 8");
+    QVERIFY(!drawnBounds(canvas.image()).isEmpty());
 }
 
 // The right and bottom edges map one past the image; exactly there a point

@@ -40,8 +40,12 @@ public:
     // Repaints the screen once if anything was drawn since the last call.
     void present();
 
-    // The drawing, one pixel per device pixel.
-    const QImage& image() const { return image_; }
+    // The drawing, one pixel per device pixel, the labels printed so far in it.
+    const QImage& image() const
+    {
+        drawQueuedLabels();
+        return image_;
+    }
     // The same drawing as shapes and texts since the canvas was last cleared,
     // in the image's device pixels, to be drawn again at another size.
     const zarvelon::DrawingRecord& record() const { return record_; }
@@ -71,6 +75,13 @@ private:
     // copy of it would be drawn into.
     void beginLabels();
     void endLabels();
+    // Labels made of the shaped glyphs are queued and drawn together, in the
+    // order printed, as one glyph run: for Set scale's thousands of labels
+    // the painter's set-up per run costs more than the glyphs. Lines and dots
+    // drawn meanwhile are black, which a black label leaves black and covers
+    // with black, so drawing the labels later lights the same pixels; anything
+    // else drawn or read first draws them.
+    void drawQueuedLabels() const;
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
 
     QImage image_;
@@ -78,7 +89,9 @@ private:
     zarvelon::Raster raster_;
     zarvelon::DrawingRecord record_;
     bool changed_ = false;
-    QPainter labelPainter_;
+    mutable QPainter labelPainter_;
+    mutable QList<quint32> queuedGlyphs_;
+    mutable QList<QPointF> queuedPositions_; // of each glyph's baseline, in device pixels
     std::optional<QFontMetrics> labelMetrics_;
     // The glyphs of the characters tick labels are made of, shaped once a
     // font: a label of them is drawn from these without shaping it again.

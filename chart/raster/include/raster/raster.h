@@ -39,14 +39,26 @@ public:
     // when plotting it would change nothing: it lands on the pixel the last
     // ones lit (a dense plot is mostly that), or plainly off the image (a path
     // that has left the chart is all that). Both are told apart inline, and
-    // cost no more than the bare arithmetic of the point.
+    // cost little more than the bare arithmetic of the point.
     bool changesNothing(float x, float y)
     {
         currentX_ = x;
         currentY_ = y;
-        const bool onLit = x >= lit_.xLow && x <= lit_.xHigh && y >= lit_.yLow && y <= lit_.yHigh;
-        const bool nearImage = x >= near_.xLow && x <= near_.xHigh && y >= near_.yLow && y <= near_.yHigh;
+#if defined(__SSE2__)
+        // One comparison of four lanes and no branch of its own: a half is all
+        // ones where both coordinates are within its bounds; NaN never is.
+        const Lanes at = {x, y, x, y};
+        const HalfLanes within = HalfLanes((bounds_.low <= at) & (at <= bounds_.high));
+        return within[LIT] == -1 || within[NEAR] != -1;
+#else
+        // Without vector registers (WebAssembly as built here) the lanes would
+        // be compared one by one anyway, and stopping early is cheaper.
+        const Lanes& low = bounds_.low;
+        const Lanes& high = bounds_.high;
+        const bool onLit = x >= low[0] && x <= high[0] && y >= low[1] && y <= high[1];
+        const bool nearImage = x >= low[2] && x <= high[2] && y >= low[3] && y <= high[3];
         return onLit || !nearImage;
+#endif
     }
     // A point changesNothing let through. True when it lit a pixel.
     bool plotNewPoint(PixelImage image, float x, float y);
@@ -90,16 +102,20 @@ private:
     float bottomEdge_ = std::numeric_limits<float>::quiet_NaN();
     float currentX_ = 0, currentY_ = 0;
     // The user coordinates that map onto the pixel plotPoint lit last, known
-    // once a few points have landed there. Empty (low above high) until then.
-    struct Cell {
-        float xLow, xHigh, yLow, yHigh;
-    };
-    static constexpr Cell NO_CELL = {1, 0, 1, 0};
-    Cell lit_ = NO_CELL;
-    // The user coordinates that may map onto the image, a little wider than
-    // the image's own, since the exact test is the mapped point's; a point
-    // outside them is surely off the image. Empty until a scale is set.
-    Cell near_ = NO_CELL;
+    // once a few points have landed there (empty, low above high, until
+    // then), and those that may map onto the image, a little wider than the
+    // image's own, since the exact test is the mapped point's: a point outside
+    // them is surely off the image (empty until a scale is set). Kept as the
+    // lanes x, y of the lit pixel, then x, y of the image, so that one vector
+    // comparison tests a point against both.
+    using Lanes = float __attribute__((vector_size(16)));
+    using HalfLanes = std::int64_t __attribute__((vector_size(16)));
+    static constexpr int LIT = 0, NEAR = 1; // halves of HalfLanes
+    struct Bounds {
+        Lanes low = {1, 1, 1, 1}, high = {0, 0, 0, 0};
+    } bounds_;
+    void setLitCell(float xLow, float xHigh, float yLow, float yHigh);
+    void setNearCell(float xLow, float xHigh, float yLow, float yHigh);
     void findNearCell();
     int litX_ = -1, litY_ = -1;
     int litRepeats_ = 0; // points on the lit pixel since the first
