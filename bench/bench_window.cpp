@@ -23,6 +23,8 @@
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
+#include "app/identity.h"
+#include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
@@ -203,7 +205,7 @@ void start(benchmark::State& state)
     for (auto _ : state) {
         auto window = std::make_unique<Window>();
         if constexpr (std::is_same_v<Window, QWidget>)
-            window->setFixedSize(742, 667); // Form1's client size
+            window->setFixedSize(zarvelon::window::CLIENT.width, zarvelon::window::CLIENT.height);
         PaintWatch watch(window.get(), PaintWatch::Inside::Too);
         window->show();
         const bool painted = watch.waitForPaint();
@@ -230,7 +232,7 @@ int firstPaintChild(bool bare, int argc, char** argv)
     std::unique_ptr<QWidget> window;
     if (bare) {
         window = std::make_unique<QWidget>();
-        window->setFixedSize(742, 667); // Form1's client size
+        window->setFixedSize(zarvelon::window::CLIENT.width, zarvelon::window::CLIENT.height);
     } else {
         identifyApplication();
         installRussianTranslation(app);
