@@ -19,8 +19,8 @@ const std::string NO_SCALE_TEXT = "Сначала задайте масштаб 
 const std::string ZERO_MASS_TEXT = "Масса m должна быть отлична от нуля.";
 const std::string PROGRESS_LABEL = "Идёт построение траектории…";
 
-// Points between two looks at the clock; a look costs about as much as a few
-// hundred points.
+// Points between two looks at the clock: often enough for the progress to
+// move smoothly, rarely enough that the looks do not show in the plot's time.
 constexpr std::uint64_t PROGRESS_EVERY = 1 << 14;
 
 // The coordinate system of the last Set scale, with the same margin under the
