@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
@@ -28,6 +29,7 @@
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/qt_services.h"
+#include "ui/window_font.h"
 #include "testing/modal_answerer.h"
 
 namespace {
@@ -224,20 +226,29 @@ void start(benchmark::State& state)
 }
 
 // The program's start as its main() makes it, in a process of its own, or a
-// bare widget's: one byte on stdout at the first paint tells the parent.
+// bare widget's, or a label that shows one caption in the window's font: the
+// floor for any window with text, which pays for the font configuration, the
+// font database and the glyphs. One byte on stdout at the first paint tells
+// the parent.
 constexpr char FIRST_PAINT_OPTION[] = "--first-paint-of";
-int firstPaintChild(bool bare, int argc, char** argv)
+enum class Child { Form1, Bare, Text };
+int firstPaintChild(Child kind, int argc, char** argv)
 {
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
-    if (bare) {
+    if (kind == Child::Text) {
+        auto label = std::make_unique<QLabel>(QString::fromUtf8(zarvelon::window::CALCULATE.text));
+        label->setFont(windowFont(zarvelon::window::CONTROL_POINTS, QFont::Bold));
+        window = std::move(label);
+    } else if (kind == Child::Bare) {
         window = std::make_unique<QWidget>();
-        window->setFixedSize(zarvelon::window::CLIENT.width, zarvelon::window::CLIENT.height);
     } else {
         identifyApplication();
         installRussianTranslation(app);
         window = std::make_unique<Form1>();
     }
+    if (kind != Child::Form1)
+        window->setFixedSize(zarvelon::window::CLIENT.width, zarvelon::window::CLIENT.height);
     PaintWatch watch(window.get(), PaintWatch::Inside::Too);
     window->show();
     if (!watch.waitForPaint())
@@ -293,7 +304,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], FIRST_PAINT_OPTION) == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int childArgc = 1;
-        return firstPaintChild(std::strcmp(argv[2], "widget") == 0, childArgc, argv);
+        const Child kind = std::strcmp(argv[2], "widget") == 0 ? Child::Bare
+                           : std::strcmp(argv[2], "text") == 0 ? Child::Text
+                                                                : Child::Form1;
+        return firstPaintChild(kind, childArgc, argv);
     }
     // The figures are for the offscreen platform, whatever display there is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -320,6 +334,7 @@ int main(int argc, char** argv)
     add("window start/bare QWidget", start<QWidget>);
     add("process start/Form1", processStart, "form1");
     add("process start/bare QWidget", processStart, "widget");
+    add("process start/one label", processStart, "text");
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
