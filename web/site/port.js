@@ -105,6 +105,7 @@ export const port = (() => {
   function flushLabels(heap, pointer, width, height, corners, count, texts, textBytes) {
     if (!count)
       return;
+    canvases();
     // The scratch canvas only grows: resizing it would reset its font.
     if (scratch.width < width || scratch.height < height) {
       scratch.width = Math.max(scratch.width, width);
