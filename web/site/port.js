@@ -105,6 +105,7 @@ export const port = (() => {
   function flushLabels(heap, pointer, width, height, corners, count, texts, textBytes) {
     if (!count)
       return;
+    canvases();
     // The scratch canvas only grows: resizing it would reset its font.
     if (scratch.width < width || scratch.height < height) {
       scratch.width = Math.max(scratch.width, width);
@@ -136,35 +137,32 @@ export const port = (() => {
     const left = Math.max(0, boxLeft), top = Math.max(0, boxTop);
     const w = Math.min(width, boxRight) - left, h = Math.min(height, boxBottom) - top;
     const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
-    const alpha = inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h);
-    if (alpha) {
-      // The ink is black: only its coverage darkens the image.
-      for (let j = 0; j < h; j++) {
-        for (let i = 0, k = j * w, d = ((top + j) * width + left) * 4; i < w; i++, k++, d += 4) {
-          const a = alpha[k];
-          if (a === 0)
-            continue;
-          for (let c = 0; c < 3; c++)
-            image[d + c] = Math.round((image[d + c] * (255 - a)) / 255);
-        }
+    const alpha = inkByGlyphs(at, textOf, drawn, ascent, left, top, w, h) ?? inkByText(at, textOf, drawn, ascent, left, top, w, h);
+    // The ink is black: only its coverage darkens the image.
+    for (let j = 0; j < h; j++) {
+      for (let i = 0, k = j * w, d = ((top + j) * width + left) * 4; i < w; i++, k++, d += 4) {
+        const a = alpha[k];
+        if (a === 0)
+          continue;
+        for (let c = 0; c < 3; c++)
+          image[d + c] = Math.round((image[d + c] * (255 - a)) / 255);
       }
-      return;
     }
+  }
+
+  // The labels filled as text into the scratch canvas, black on clear: its
+  // alpha is their coverage over the box (left, top, w, h).
+  function inkByText(at, textOf, drawn, ascent, left, top, w, h) {
     scratchContext.clearRect(left, top, w, h);
     scratchContext.fillStyle = "#000";
     scratchContext.textBaseline = "alphabetic";
     for (const n of drawn)
       scratchContext.fillText(textOf[n], at[2 * n], at[2 * n + 1] + ascent);
     const ink = scratchContext.getImageData(left, top, w, h).data;
-    for (let j = 0; j < h; j++) {
-      for (let i = 0, k = j * w * 4, d = ((top + j) * width + left) * 4; i < w; i++, k += 4, d += 4) {
-        const a = ink[k + 3];
-        if (a === 0)
-          continue;
-        for (let c = 0; c < 3; c++)
-          image[d + c] = Math.round((ink[k + c] * a + image[d + c] * (255 - a)) / 255);
-      }
-    }
+    const alpha = new Uint8Array(w * h);
+    for (let k = 0; k < alpha.length; k++)
+      alpha[k] = ink[4 * k + 3];
+    return alpha;
   }
 
   // Tick labels inked without fillText, which costs microseconds a label

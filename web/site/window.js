@@ -16,7 +16,6 @@
   // A finger held this long without moving opens the chart's menu.
   const LONG_PRESS_MS = 600;
   const LONG_PRESS_SLOP_PX = 10;
-  const COPY_TITLE = "Копировать график";
   const COPY_REFUSED =
     "Браузер не дал скопировать график в буфер обмена.\n" +
     "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
@@ -236,7 +235,8 @@
     } catch (refusal) {
       port.state.busy = true;
       try {
-        await port.showMessage(COPY_REFUSED, COPY_TITLE, "warning");
+        // Titled as the menu's item that copies.
+        await port.showMessage(COPY_REFUSED, $("copy-chart").textContent, "warning");
       } finally {
         port.state.busy = false;
       }
