@@ -54,10 +54,6 @@ zarvelon::MotionInputs flight(Path path, double t)
     in.m = 1;
     return in;
 }
-std::array<double, 9> fieldValues(const zarvelon::MotionInputs& in)
-{
-    return {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
-}
 zarvelon::ChartExtents extentsFor(Path path, double t)
 {
     if (path == Path::Leaving)
@@ -71,8 +67,9 @@ zarvelon::ChartExtents extentsFor(Path path, double t)
 std::int64_t pointsOf(double t)
 {
     std::int64_t n = 0;
-    for (double tau = 0; tau <= t; tau += zarvelon::TIME_STEP)
-        ++n;
+    for (double tau = 0; tau <= t; ++n)
+        if (!zarvelon::advanceTau(tau))
+            return n + 1;
     return n;
 }
 
@@ -120,7 +117,7 @@ private:
 void plot(benchmark::State& state, Path path, double t)
 {
     Form1 window;
-    const auto values = fieldValues(flight(path, t));
+    const auto values = zarvelon::plotRecordOf(flight(path, t), 0).inputs;
     for (int i = 0; i < 9; ++i)
         window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
     window.chartExtents() = extentsFor(path, t);
@@ -161,11 +158,9 @@ void bareLoop(benchmark::State& state, Path which, double t)
             float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
             benchmark::DoNotOptimize(x);
             benchmark::DoNotOptimize(y);
-            const double next = tau + zarvelon::TIME_STEP;
-            if (next == tau)
-                break;
-            tau = next;
             ++drawn;
+            if (!zarvelon::advanceTau(tau))
+                break;
         }
         points += std::int64_t(drawn);
     }
