@@ -166,7 +166,27 @@ void bareLoop(benchmark::State& state, Path which, double t)
     }
     state.SetItemsProcessed(points);
     state.counters["points"] = double(pointsOf(t));
-    state.counters["repaints"] = 0; // every run reports the same counters: the CSV report wants it
+    state.counters["repaints"] = 0; // as noPointCounters: every run reports the same counters
+}
+
+// After a timed run: its tidying up, untimed, then the benchmark stopped
+// with `failure` unless the run succeeded. Whether to go on.
+template <class Tidy>
+bool tidyUntimed(benchmark::State& state, Tidy tidy, bool succeeded, const char* failure)
+{
+    state.PauseTiming();
+    tidy();
+    state.ResumeTiming();
+    if (!succeeded)
+        failBenchmark(state, failure);
+    return succeeded;
+}
+
+// Every run reports the same counters: the CSV report wants it.
+void noPointCounters(benchmark::State& state)
+{
+    state.counters["points"] = 0;
+    state.counters["repaints"] = 0;
 }
 
 // Set scale through the window, its four questions answered, to the repaint
@@ -192,8 +212,7 @@ void setScale(benchmark::State& state, int ticks)
             return;
         }
     }
-    state.counters["points"] = 0;
-    state.counters["repaints"] = 0;
+    noPointCounters(state);
 }
 
 template <class Window>
@@ -206,18 +225,15 @@ void start(benchmark::State& state)
         PaintWatch watch(window.get(), PaintWatch::Inside::Too);
         window->show();
         const bool painted = watch.waitForPaint();
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        if (!painted) {
-            failBenchmark(state, "the window was never painted");
+        const auto destroy = [&window] {
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        };
+        if (!tidyUntimed(state, destroy, painted, "the window was never painted"))
             return;
-        }
     }
-    state.counters["points"] = 0;
-    state.counters["repaints"] = 0;
+    noPointCounters(state);
 }
 
 // The program's start as its main() makes it, in a process of its own, or a
@@ -277,19 +293,16 @@ void processStart(benchmark::State& state, const char* which)
         close(pipeEnds[1]);
         char marker = 0;
         const bool painted = spawned == 0 && read(pipeEnds[0], &marker, 1) == 1 && marker == 'p';
-        state.PauseTiming();
-        close(pipeEnds[0]);
-        int status = 0;
-        if (spawned == 0)
-            waitpid(child, &status, 0);
-        state.ResumeTiming();
-        if (!painted) {
-            failBenchmark(state, "the child process never painted");
+        const auto reap = [&] {
+            close(pipeEnds[0]);
+            int status = 0;
+            if (spawned == 0)
+                waitpid(child, &status, 0);
+        };
+        if (!tidyUntimed(state, reap, painted, "the child process never painted"))
             return;
-        }
     }
-    state.counters["points"] = 0;
-    state.counters["repaints"] = 0;
+    noPointCounters(state);
 }
 
 } // namespace
