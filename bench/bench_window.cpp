@@ -243,6 +243,9 @@ void start(benchmark::State& state)
 // the parent.
 constexpr char FIRST_PAINT_OPTION[] = "--first-paint-of";
 enum class Child { Form1, Bare, Text };
+// Each child's name on the command line, in the order of Child.
+constexpr const char* CHILD_NAMES[] = {"form1", "widget", "text"};
+static_assert(std::size(CHILD_NAMES) == std::size_t(Child::Text) + 1);
 int firstPaintChild(Child kind, int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -270,7 +273,7 @@ int firstPaintChild(Child kind, int argc, char** argv)
 }
 
 // From starting the process to its first paint; its exit is not timed.
-void processStart(benchmark::State& state, const char* which)
+void processStart(benchmark::State& state, Child which)
 {
     for (auto _ : state) {
         int pipeEnds[2];
@@ -285,7 +288,7 @@ void processStart(benchmark::State& state, const char* which)
         char self[] = "/proc/self/exe";
         char option[sizeof FIRST_PAINT_OPTION];
         std::memcpy(option, FIRST_PAINT_OPTION, sizeof option);
-        std::string kind = which;
+        std::string kind = CHILD_NAMES[int(which)];
         char* const args[] = {self, option, kind.data(), nullptr};
         pid_t child = 0;
         const int spawned = posix_spawn(&child, self, &actions, nullptr, args, environ);
@@ -312,10 +315,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], FIRST_PAINT_OPTION) == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int childArgc = 1;
-        const Child kind = std::strcmp(argv[2], "widget") == 0 ? Child::Bare
-                           : std::strcmp(argv[2], "text") == 0 ? Child::Text
-                                                                : Child::Form1;
-        return firstPaintChild(kind, childArgc, argv);
+        for (int kind = 0; kind < int(std::size(CHILD_NAMES)); ++kind)
+            if (std::strcmp(argv[2], CHILD_NAMES[kind]) == 0)
+                return firstPaintChild(Child(kind), childArgc, argv);
+        return 1; // no such child: the parent reports that it never painted
     }
     // The figures are for the offscreen platform, whatever display there is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -340,9 +343,9 @@ int main(int argc, char** argv)
     add("set scale/1 tick", setScale, 1);
     add("window start/Form1", start<Form1>);
     add("window start/bare QWidget", start<QWidget>);
-    add("process start/Form1", processStart, "form1");
-    add("process start/bare QWidget", processStart, "widget");
-    add("process start/one label", processStart, "text");
+    add("process start/Form1", processStart, Child::Form1);
+    add("process start/bare QWidget", processStart, Child::Bare);
+    add("process start/one label", processStart, Child::Text);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
