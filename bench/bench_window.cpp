@@ -54,10 +54,6 @@ zarvelon::MotionInputs flight(Path path, double t)
     in.m = 1;
     return in;
 }
-std::array<double, 9> fieldValues(const zarvelon::MotionInputs& in)
-{
-    return {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
-}
 zarvelon::ChartExtents extentsFor(Path path, double t)
 {
     if (path == Path::Leaving)
@@ -71,8 +67,9 @@ zarvelon::ChartExtents extentsFor(Path path, double t)
 std::int64_t pointsOf(double t)
 {
     std::int64_t n = 0;
-    for (double tau = 0; tau <= t; tau += zarvelon::TIME_STEP)
-        ++n;
+    for (double tau = 0; tau <= t; ++n)
+        if (!zarvelon::advanceTau(tau))
+            return n + 1;
     return n;
 }
 
@@ -120,7 +117,7 @@ private:
 void plot(benchmark::State& state, Path path, double t)
 {
     Form1 window;
-    const auto values = fieldValues(flight(path, t));
+    const auto values = zarvelon::plotRecordOf(flight(path, t), 0).inputs;
     for (int i = 0; i < 9; ++i)
         window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
     window.chartExtents() = extentsFor(path, t);
@@ -161,17 +158,35 @@ void bareLoop(benchmark::State& state, Path which, double t)
             float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
             benchmark::DoNotOptimize(x);
             benchmark::DoNotOptimize(y);
-            const double next = tau + zarvelon::TIME_STEP;
-            if (next == tau)
-                break;
-            tau = next;
             ++drawn;
+            if (!zarvelon::advanceTau(tau))
+                break;
         }
         points += std::int64_t(drawn);
     }
     state.SetItemsProcessed(points);
     state.counters["points"] = double(pointsOf(t));
-    state.counters["repaints"] = 0; // every run reports the same counters: the CSV report wants it
+    state.counters["repaints"] = 0; // as noPointCounters: every run reports the same counters
+}
+
+// After a timed run: its tidying up, untimed, then the benchmark stopped
+// with `failure` unless the run succeeded. Whether to go on.
+template <class Tidy>
+bool tidyUntimed(benchmark::State& state, Tidy tidy, bool succeeded, const char* failure)
+{
+    state.PauseTiming();
+    tidy();
+    state.ResumeTiming();
+    if (!succeeded)
+        failBenchmark(state, failure);
+    return succeeded;
+}
+
+// Every run reports the same counters: the CSV report wants it.
+void noPointCounters(benchmark::State& state)
+{
+    state.counters["points"] = 0;
+    state.counters["repaints"] = 0;
 }
 
 // Set scale through the window, its four questions answered, to the repaint
@@ -197,8 +212,7 @@ void setScale(benchmark::State& state, int ticks)
             return;
         }
     }
-    state.counters["points"] = 0;
-    state.counters["repaints"] = 0;
+    noPointCounters(state);
 }
 
 template <class Window>
@@ -211,18 +225,15 @@ void start(benchmark::State& state)
         PaintWatch watch(window.get(), PaintWatch::Inside::Too);
         window->show();
         const bool painted = watch.waitForPaint();
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        if (!painted) {
-            failBenchmark(state, "the window was never painted");
+        const auto destroy = [&window] {
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        };
+        if (!tidyUntimed(state, destroy, painted, "the window was never painted"))
             return;
-        }
     }
-    state.counters["points"] = 0;
-    state.counters["repaints"] = 0;
+    noPointCounters(state);
 }
 
 // The program's start as its main() makes it, in a process of its own, or a
@@ -232,6 +243,9 @@ void start(benchmark::State& state)
 // the parent.
 constexpr char FIRST_PAINT_OPTION[] = "--first-paint-of";
 enum class Child { Form1, Bare, Text };
+// Each child's name on the command line, in the order of Child.
+constexpr const char* CHILD_NAMES[] = {"form1", "widget", "text"};
+static_assert(std::size(CHILD_NAMES) == std::size_t(Child::Text) + 1);
 int firstPaintChild(Child kind, int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -259,7 +273,7 @@ int firstPaintChild(Child kind, int argc, char** argv)
 }
 
 // From starting the process to its first paint; its exit is not timed.
-void processStart(benchmark::State& state, const char* which)
+void processStart(benchmark::State& state, Child which)
 {
     for (auto _ : state) {
         int pipeEnds[2];
@@ -274,7 +288,7 @@ void processStart(benchmark::State& state, const char* which)
         char self[] = "/proc/self/exe";
         char option[sizeof FIRST_PAINT_OPTION];
         std::memcpy(option, FIRST_PAINT_OPTION, sizeof option);
-        std::string kind = which;
+        std::string kind = CHILD_NAMES[int(which)];
         char* const args[] = {self, option, kind.data(), nullptr};
         pid_t child = 0;
         const int spawned = posix_spawn(&child, self, &actions, nullptr, args, environ);
@@ -282,19 +296,16 @@ void processStart(benchmark::State& state, const char* which)
         close(pipeEnds[1]);
         char marker = 0;
         const bool painted = spawned == 0 && read(pipeEnds[0], &marker, 1) == 1 && marker == 'p';
-        state.PauseTiming();
-        close(pipeEnds[0]);
-        int status = 0;
-        if (spawned == 0)
-            waitpid(child, &status, 0);
-        state.ResumeTiming();
-        if (!painted) {
-            failBenchmark(state, "the child process never painted");
+        const auto reap = [&] {
+            close(pipeEnds[0]);
+            int status = 0;
+            if (spawned == 0)
+                waitpid(child, &status, 0);
+        };
+        if (!tidyUntimed(state, reap, painted, "the child process never painted"))
             return;
-        }
     }
-    state.counters["points"] = 0;
-    state.counters["repaints"] = 0;
+    noPointCounters(state);
 }
 
 } // namespace
@@ -304,10 +315,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], FIRST_PAINT_OPTION) == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int childArgc = 1;
-        const Child kind = std::strcmp(argv[2], "widget") == 0 ? Child::Bare
-                           : std::strcmp(argv[2], "text") == 0 ? Child::Text
-                                                                : Child::Form1;
-        return firstPaintChild(kind, childArgc, argv);
+        for (int kind = 0; kind < int(std::size(CHILD_NAMES)); ++kind)
+            if (std::strcmp(argv[2], CHILD_NAMES[kind]) == 0)
+                return firstPaintChild(Child(kind), childArgc, argv);
+        return 1; // no such child: the parent reports that it never painted
     }
     // The figures are for the offscreen platform, whatever display there is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -332,9 +343,9 @@ int main(int argc, char** argv)
     add("set scale/1 tick", setScale, 1);
     add("window start/Form1", start<Form1>);
     add("window start/bare QWidget", start<QWidget>);
-    add("process start/Form1", processStart, "form1");
-    add("process start/bare QWidget", processStart, "widget");
-    add("process start/one label", processStart, "text");
+    add("process start/Form1", processStart, Child::Form1);
+    add("process start/bare QWidget", processStart, Child::Bare);
+    add("process start/one label", processStart, Child::Text);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

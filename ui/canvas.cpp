@@ -14,12 +14,12 @@
 
 #include "raster/coordinates_tip.h"
 #include "services/window_layout.h"
+#include "ui/window_font.h"
 
 namespace {
 constexpr QRgb BACKGROUND = 0xFFFFFFFF;
 constexpr int FRAME_WIDTH = zarvelon::window::CHART.frame;
-const QColor FRAME_COLOUR(zarvelon::window::CHART.frameColour.red, zarvelon::window::CHART.frameColour.green,
-                          zarvelon::window::CHART.frameColour.blue);
+const QColor FRAME_COLOUR = qColour(zarvelon::window::CHART.frameColour);
 constexpr int LABEL_PIXEL_SIZE = 11;
 // What tick labels are made of: numbers, their signs and exponents, and the
 // space in place of a minus.

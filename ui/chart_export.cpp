@@ -137,6 +137,12 @@ QString failureReason(const QString& fileName, const QSaveFile& file, bool opene
     return QStringLiteral("файл с таким именем создать нельзя.") + detail;
 }
 
+// How a message about a name that is a link begins.
+QString linkTo(const QString& target)
+{
+    return QStringLiteral("это символическая ссылка на «%1»").arg(nativePath(target));
+}
+
 // The checks made before anything is written: what the name stands for, and
 // whether it fits the file system. Empty when writing may start; target is
 // then the file to write, a link's own target where the name is a link.
@@ -147,7 +153,7 @@ QString refusal(const QString& fileName, QString& target)
     if (QFileInfo(fileName).isSymLink()) {
         for (int i = 0; i < MOST_LINKS && QFileInfo(target).isSymLink(); ++i)
             target = QFileInfo(QFileInfo(target).symLinkTarget()).absoluteFilePath();
-        link = QStringLiteral("это символическая ссылка на «%1»").arg(nativePath(target));
+        link = linkTo(target);
         if (QFileInfo(target).isSymLink())
             return link + QStringLiteral(", а та ведёт по кругу.");
         // Only ever onto a file that is there: a dangling link could lead anywhere.
@@ -341,7 +347,7 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
             return true;
         reason = failureReason(target, file, opened);
         if (target != fileName)
-            reason = QStringLiteral("это символическая ссылка на «%1»; ").arg(nativePath(target)) + reason;
+            reason = linkTo(target) + QStringLiteral("; ") + reason;
     }
     const QString text = QStringLiteral("Не удалось сохранить график в файл «%1»: %2")
                              .arg(nativePath(QFileInfo(fileName).absoluteFilePath()), reason);

@@ -23,8 +23,7 @@ namespace window = zarvelon::window;
 constexpr qreal MARGIN_MM = 10;
 constexpr qreal TEXT_POINTS = 10;
 constexpr qreal GAP_POINTS = 8; // between the text and the chart
-const QColor FRAME_COLOUR(window::CHART.frameColour.red, window::CHART.frameColour.green,
-                          window::CHART.frameColour.blue);
+const QColor FRAME_COLOUR = qColour(window::CHART.frameColour);
 // On the window the fields stand in three columns of three (V A h, S t F,
 // B m C); on the page those columns become rows, each field beside the next.
 constexpr int FIELDS_PER_ROW = 3;

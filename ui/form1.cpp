@@ -37,8 +37,6 @@ constexpr QMargins FRAME_ALLOWANCE(4, 32, 4, 4);
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
 
-QColor qColour(window::Colour colour) { return QColor(colour.red, colour.green, colour.blue); }
-
 QRect qRect(window::Box box) { return QRect(box.x, box.y, box.width, box.height); }
 
 void createLabel(QWidget* parent, const window::Label& row, std::string_view text)
