@@ -1,10 +1,8 @@
 // The chart in the page: Set scale and Plot against the desktop canvas, long plots, copying.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import path from "node:path";
 import {
-  WORKED_EXAMPLE, origin, browser, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot,
-  waitAtRest,
+  WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
 } from "./page_helpers.js";
 
 describe("the chart", () => {

@@ -3,10 +3,10 @@
 // 127.0.0.1 by a server started before its tests and stopped after them, so
 // that node's runner can run the files side by side. The desktop canvas to
 // compare with is drawn by the Qt build's desktop_canvas for the same clicks.
-import { after, before, describe, test } from "node:test";
+import { after, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { cp, mkdtemp, readdir, readFile, rm, utimes, writeFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
