@@ -25,20 +25,27 @@ describe("the chart", () => {
       cancel: document.getElementById("progress-cancel").textContent,
     }));
     assert.deepEqual(dialog, { title: "Построение графика", cancel: "Отмена" });
-    // Frames keep coming while the plot runs.
-    const frames = await page.evaluate(
-      () => new Promise((resolve) => {
-        let count = 0;
-        const tick = () => {
-          count++;
-          if (count < 5)
-            requestAnimationFrame(tick);
-          else
-            resolve(count);
-        };
-        requestAnimationFrame(tick);
-      }),
-    );
+    // Frames keep coming while the plot runs. A page that stopped painting
+    // would never end the count: the wait for it is bounded here, in Node,
+    // so that it fails rather than hangs.
+    let timer;
+    const frames = await Promise.race([
+      page.evaluate(
+        () => new Promise((resolve) => {
+          let count = 0;
+          const tick = () => {
+            count++;
+            if (count < 5)
+              requestAnimationFrame(tick);
+            else
+              resolve(count);
+          };
+          requestAnimationFrame(tick);
+        }),
+      ),
+      new Promise((resolve) => { timer = setTimeout(() => resolve("no 5 frames within 10 s"), 10000); }),
+    ]);
+    clearTimeout(timer);
     assert.equal(frames, 5);
     await page.click("#progress-cancel");
     await ended();
