@@ -597,9 +597,11 @@ void TestCanvas::plotsKeepTheirPixels()
     Canvas canvas;
     canvas.resize(705, 401);
     canvas.setScale(float(scale.left()), float(scale.top()), float(scale.right()), float(scale.bottom()));
-    for (double tau = 0; tau <= in.t; tau += zarvelon::TIME_STEP) {
+    for (double tau = 0; tau <= in.t;) {
         const zarvelon::Point p = path.at(tau);
         canvas.plotPoint(float(p.x), float(p.y));
+        if (!zarvelon::advanceTau(tau))
+            break;
     }
     canvas.present();
     QVERIFY(blackPixels(canvas.image()) > 0);

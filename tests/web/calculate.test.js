@@ -2,7 +2,8 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  WORKED_EXAMPLE, SOUGHT_PROMPT, QUESTION_TITLE, ROUTE_PROMPT, openPage, typeFields, fieldTexts, click, setScale, canvasDigest,
+  WORKED_EXAMPLE, SOUGHT_PROMPT, QUESTION_TITLE, ROUTE_PROMPT, openPage, typeFields, fieldTexts, click, setScale, startLongPlot,
+  canvasDigest,
 } from "./page_helpers.js";
 
 describe("Calculate", () => {
@@ -109,14 +110,9 @@ describe("a running handler", () => {
   });
 
   test("Escape during a long plot stops it", async () => {
-    const page = await openPage();
-    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e8" });
-    await setScale(page);
-    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
-    await page.click("#Command4");
-    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    const { page, ended } = await startLongPlot("1e8");
     await page.keyboard.press("Escape");
-    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    await ended();
     const reached = await page.evaluate(() => document.getElementById("progress-bar").value / 1000);
     assert.ok(reached < 0.5, `stopped at ${reached} of the flight`);
     await page.close();

@@ -1,9 +1,8 @@
 // The chart in the page: Set scale and Plot against the desktop canvas, long plots, copying.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import path from "node:path";
 import {
-  WORKED_EXAMPLE, origin, browser, openPage, typeFields, readBox, click, setScale, blackPixels, assertDesktopPlot, waitAtRest,
+  WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
 } from "./page_helpers.js";
 
 describe("the chart", () => {
@@ -17,37 +16,39 @@ describe("the chart", () => {
   });
 
   test("a long plot shows its progress, keeps the page painting and stops at «Отмена»", async () => {
-    const page = await openPage();
     // 1e11 points: however fast the engine, the plot is nowhere near its end
     // (at a billion points a second, a hundred seconds) when it is
     // cancelled, and it cannot end on its own within the wait below.
-    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e8" });
-    await setScale(page);
-    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
-    await page.click("#Command4");
-    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    const { page, ended } = await startLongPlot("1e8");
     const dialog = await page.evaluate(() => ({
       title: document.getElementById("progress-title").textContent,
       cancel: document.getElementById("progress-cancel").textContent,
     }));
     assert.deepEqual(dialog, { title: "Построение графика", cancel: "Отмена" });
-    // Frames keep coming while the plot runs.
-    const frames = await page.evaluate(
-      () => new Promise((resolve) => {
-        let count = 0;
-        const tick = () => {
-          count++;
-          if (count < 5)
-            requestAnimationFrame(tick);
-          else
-            resolve(count);
-        };
-        requestAnimationFrame(tick);
-      }),
-    );
+    // Frames keep coming while the plot runs. A page that stopped painting
+    // would never end the count: the wait for it is bounded here, in Node,
+    // so that it fails rather than hangs.
+    let timer;
+    const frames = await Promise.race([
+      page.evaluate(
+        () => new Promise((resolve) => {
+          let count = 0;
+          const tick = () => {
+            count++;
+            if (count < 5)
+              requestAnimationFrame(tick);
+            else
+              resolve(count);
+          };
+          requestAnimationFrame(tick);
+        }),
+      ),
+      new Promise((resolve) => { timer = setTimeout(() => resolve("no 5 frames within 10 s"), 10000); }),
+    ]);
+    clearTimeout(timer);
     assert.equal(frames, 5);
     await page.click("#progress-cancel");
-    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    await ended();
     const after = await page.evaluate(() => ({
       open: document.getElementById("progress").open,
       reached: document.getElementById("progress-bar").value / 1000,
@@ -62,16 +63,11 @@ describe("the chart", () => {
   });
 
   test("a plot too long for the bar to move shows a busy bar, and «Отмена» still stops it", async () => {
-    const page = await openPage();
-    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1e300" });
-    await setScale(page);
-    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
-    await page.click("#Command4");
-    await page.waitForSelector("#progress[open]", { timeout: 20000 });
+    const { page, ended } = await startLongPlot("1e300");
     // An indeterminate <progress> has no value and reports position -1.
     assert.equal(await page.evaluate(() => document.getElementById("progress-bar").position), -1);
     await page.click("#progress-cancel");
-    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+    await ended();
     assert.equal(await page.evaluate(() => document.getElementById("progress").open), false);
     assert.deepEqual(page.problems, []);
     await page.close();

@@ -63,6 +63,8 @@ describe("loading", () => {
       };
       await visit();
       const [first] = await page.evaluate(() => caches.keys());
+      // The first visit's cache is there to be replaced, not missing.
+      assert.match(first ?? "", /^zarvelon-[0-9a-f]{16}$/);
       // The next build: another page and so another cache name.
       const worker = path.join(folder, "sw.js"), index = path.join(folder, "index.html");
       await writeFile(worker, (await readFile(worker, "utf8")).replace(/zarvelon-[0-9a-f]{16}/, "zarvelon-0123456789abcdef"));

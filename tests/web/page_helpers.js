@@ -3,10 +3,10 @@
 // 127.0.0.1 by a server started before its tests and stopped after them, so
 // that node's runner can run the files side by side. The desktop canvas to
 // compare with is drawn by the Qt build's desktop_canvas for the same clicks.
-import { after, before, describe, test } from "node:test";
+import { after, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { cp, mkdtemp, readdir, readFile, rm, utimes, writeFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -171,6 +171,19 @@ export async function click(page, selector, answers = [], start = () => page.cli
 }
 
 export const setScale = (page, answers = ["20", "10", "2", "1"]) => click(page, "#Command6", answers);
+
+// A fresh page plotting the worked example with the given txt5, its progress
+// dialog open; ended() waits (up to 20 s) for the plot's handler to end.
+export async function startLongPlot(txt5) {
+  const page = await openPage();
+  await typeFields(page, { ...WORKED_EXAMPLE, txt5 });
+  await setScale(page);
+  const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+  await page.click("#Command4");
+  await page.waitForSelector("#progress[open]", { timeout: 20000 });
+  const ended = () => page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, { timeout: 20000 }, done);
+  return { page, ended };
+}
 
 // The canvas compared in the page, so that no image crosses to Node: a
 // SHA-256 digest of its pixels, and the count of black pixels in a rectangle.
