@@ -183,9 +183,14 @@ void TestForm1::controlsLieApartInsideTheWindow()
 
 namespace window = zarvelon::window;
 
-QColor qColour(window::Colour c) { return QColor(c.red, c.green, c.blue); }
+namespace {
+
+// The test's own conversions, so that a fault in the window's is seen.
+QColor expectedColour(window::Colour c) { return QColor(c.red, c.green, c.blue); }
 
 QRect qRect(window::Box b) { return QRect(b.x, b.y, b.width, b.height); }
+
+} // namespace
 
 // Each control where the window's table puts it, in its colours (a button's
 // pressed one too), font and accessible texts: the page is built from the
@@ -201,7 +206,7 @@ void TestForm1::controlsFollowTheTable_data()
     QTest::addColumn<QString>("description");
 
     const auto label = [](const window::Label& row) {
-        QTest::newRow(row.name) << row.name << qRect(row.box) << qColour(window::CYAN) << QColor()
+        QTest::newRow(row.name) << row.name << qRect(row.box) << expectedColour(window::CYAN) << QColor()
                                 << window::LABEL_POINTS << QString() << QString();
     };
     for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
@@ -215,11 +220,11 @@ void TestForm1::controlsFollowTheTable_data()
     }
     for (const window::Button* button : window::BUTTONS) {
         const window::Button& row = *button;
-        QTest::newRow(row.name) << row.name << qRect(row.box) << qColour(row.colour) << qColour(row.pressed)
+        QTest::newRow(row.name) << row.name << qRect(row.box) << expectedColour(row.colour) << expectedColour(row.pressed)
                                 << window::CONTROL_POINTS << QString::fromUtf8(row.accessibleName)
                                 << QString::fromUtf8(row.description);
     }
-    QTest::newRow("pic") << window::CHART.name << qRect(window::CHART.box) << qColour(window::CHART.frameColour)
+    QTest::newRow("pic") << window::CHART.name << qRect(window::CHART.box) << expectedColour(window::CHART.frameColour)
                          << QColor() << 0.0 << QString::fromUtf8(window::CHART.accessibleName)
                          << QString::fromUtf8(window::CHART.description);
 }
