@@ -152,6 +152,7 @@ void bareLoop(benchmark::State& state, Path which, double t)
     const zarvelon::Flight path = zarvelon::Flight::of(flight(which, t));
     std::int64_t points = 0;
     for (auto _ : state) {
+        zarvelon::clearWideVectorState(); // as each stretch of Plot does
         std::uint64_t drawn = 0;
         for (double tau = 0; tau <= t;) {
             const zarvelon::Point p = path.at(tau);

@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "calc/field_reading.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
@@ -58,6 +62,7 @@ struct Stretch {
 // loads and stores around each call than it saved.)
 [[gnu::noinline]] Stretch plotStretch(const Flight& path, double tau, const double end)
 {
+    clearWideVectorState(); // the progress shown between stretches may use them again
     const Flight flight = path;
     for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; ++drawn) {
         if (!(tau <= end))
@@ -70,7 +75,19 @@ struct Stretch {
     return {tau, false, PROGRESS_EVERY};
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void zeroUpperHalves() { _mm256_zeroupper(); }
+#endif
+
 } // namespace
+
+void clearWideVectorState()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("avx"))
+        zeroUpperHalves();
+#endif
+}
 
 PlotRecord plotRecordOf(const MotionInputs& in, std::uint64_t points)
 {

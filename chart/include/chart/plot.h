@@ -22,6 +22,12 @@ inline bool advanceTau(double& tau)
     return true;
 }
 
+// Marks the upper halves of the processor's wide vector registers unused,
+// where it has them. The toolkit and the C library may leave them in use, and
+// while they are, every instruction of a loop built for the narrow registers
+// waits on them: a plot took two to four times as long. Before a long loop.
+void clearWideVectorState();
+
 // What the port keeps of a Plot, and the flight it holds.
 PlotRecord plotRecordOf(const MotionInputs& inputs, std::uint64_t points);
 MotionInputs inputsOf(const PlotRecord& plot);
