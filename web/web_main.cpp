@@ -19,9 +19,10 @@
 
 namespace {
 
-// Points enough for the browser to move the plot's loop and plotPoint up to
-// its optimized code, a few milliseconds in its first code.
-constexpr double WARM_UP_SECONDS = 300;
+// 100 001 points: enough for Chromium to move the plot's loop and plotPoint
+// up to its optimized code (with plotPoint inlined) before the first Plot,
+// about a millisecond on a desktop.
+constexpr double WARM_UP_SECONDS = 100;
 
 std::string tip;
 std::string scale;
