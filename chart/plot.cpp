@@ -100,6 +100,16 @@ MotionInputs inputsOf(const PlotRecord& plot)
     return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
 }
 
+std::uint64_t plotFlight(const Flight& flight, const double end)
+{
+    std::uint64_t drawn = 0;
+    for (Stretch s{0, false, 0}; !s.ended;) {
+        s = plotStretch(flight, s.tau, end);
+        drawn += s.points;
+    }
+    return drawn;
+}
+
 void runPlot()
 {
     const MotionInputs inputs = readMotionInputs();

@@ -90,6 +90,13 @@ void presentCanvas()
     js_present(b.pixels.data(), CANVAS_WIDTH, CANVAS_HEIGHT);
 }
 
+void keepingRaster(void (*work)())
+{
+    const zarvelon::Raster kept = backing().raster;
+    work();
+    backing().raster = kept;
+}
+
 std::string coordinatesAtPixel(int x, int y)
 {
     const zarvelon::Raster& raster = backing().raster;

@@ -16,6 +16,10 @@ inline constexpr int CANVAS_HEIGHT = zarvelon::window::CANVAS.height;
 // Puts the backing image on the screen if anything was drawn since the last time.
 void presentCanvas();
 
+// Runs work, then puts back the canvas's mapping, current position and lit
+// pixel as they were: for work whose points light nothing.
+void keepingRaster(void (*work)());
+
 // "x = 3.25; y = 1.5" for a pixel of the backing image; empty before a scale is set.
 std::string coordinatesAtPixel(int x, int y);
 

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@
 #include "web_canvas.h"
 
 namespace {
+
+// 100 001 points: enough for Chromium to move the plot's loop and plotPoint
+// up to its optimized code (with plotPoint inlined) before the first Plot,
+// about a millisecond on a desktop.
+constexpr double WARM_UP_SECONDS = 100;
 
 std::string tip;
 std::string scale;
@@ -44,6 +50,18 @@ EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
     else if (name == window::SET_SCALE.name)
         zarvelon::runSetScale();
     web::presentCanvas();
+}
+
+// Plot's loop run once at the page's leisure, so that the first Plot finds
+// it already compiled for speed rather than starting in the browser's quick
+// first code. Its flight is NaN, off any image whatever the scale, and the
+// raster is put back: no pixel, no shown canvas, no kept plot, no progress.
+EMSCRIPTEN_KEEPALIVE void zarvelon_warm_up()
+{
+    web::keepingRaster([] {
+        constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+        zarvelon::plotFlight({NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER, NOT_A_NUMBER, 2}, WARM_UP_SECONDS);
+    });
 }
 
 // The coordinates under a pixel of the canvas, or empty text; valid until the next call.

@@ -5,7 +5,8 @@ import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
-  SITE, WORKED_EXAMPLE, origin, browser, newPage, openPage, typeFields, fieldTexts, click, waitAtRest,
+  SITE, WORKED_EXAMPLE, origin, browser, newPage, openPage, typeFields, fieldTexts, click, waitAtRest, setScale,
+  canvasDigest,
 } from "./page_helpers.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
@@ -120,6 +121,57 @@ describe("loading", () => {
     await page.waitForSelector("#box[open]");
     assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
     assert.equal(await page.$eval("#status", (e) => e.textContent), "");
+    await page.close();
+  });
+
+  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", async () => {
+    // A Set scale clicked before the engine is ready holds the warm-up off
+    // until it has ended, so that it runs over a scaled chart.
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(installProbe);
+    await page.setViewport({ width: 1280, height: 1024 });
+    await page.setRequestInterception(true);
+    let held = null;
+    page.on("request", (request) => {
+      if (request.url().endsWith(".wasm"))
+        held = request;
+      else
+        request.continue();
+    });
+    await page.goto(origin);
+    for (let i = 0; i < 500 && !held; i++)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.ok(held, "the engine's .wasm was asked for");
+    await typeFields(page, WORKED_EXAMPLE);
+    await page.click("#Command6");
+    await held.continue();
+    await page.waitForSelector("#box[open]");
+    // Idle time passes while the first prompt waits.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(() => requestIdleCallback(resolve), 300)));
+    assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 0, "no warm-up while a handler is under way");
+    let opened = 0;
+    for (const answer of ["20", "10", "2", "1"]) {
+      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open, {}, opened++);
+      await page.keyboard.type(answer);
+      await page.keyboard.press("Enter");
+    }
+    await page.waitForFunction(() => ZarvelonProbe.handlersDone > 0);
+    await waitAtRest(page);
+    const before = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
+    await page.waitForFunction(() => ZarvelonProbe.warmUps > 0);
+    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve)));
+    const after = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
+    assert.deepEqual(after, before, "the warm-up shows nothing and moves no focus");
+    assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 1);
+    // Whatever it left in the backing image would show with the next Plot.
+    await click(page, "#Command4");
+    const warmedOverScale = await canvasDigest(page);
+    const plain = await openPage();
+    await typeFields(plain, WORKED_EXAMPLE);
+    await setScale(plain);
+    await click(plain, "#Command4");
+    assert.equal(warmedOverScale, await canvasDigest(plain));
+    await plain.close();
     await page.close();
   });
 

@@ -7,6 +7,7 @@ export function installProbe() {
     handlersDone: 0,
     boxesOpened: 0,
     copies: 0,
+    warmUps: 0,
     // Where the latest labels went, in canvas pixels: a comparison of the
     // drawing with another canvas leaves them out, as glyphs may differ.
     labelBoxes: [],
@@ -24,6 +25,7 @@ export function installProbe() {
   document.addEventListener("zarvelon-handler-done", () => probe.handlersDone++);
   document.addEventListener("zarvelon-box", () => probe.boxesOpened++);
   document.addEventListener("zarvelon-copied", () => probe.copies++);
+  document.addEventListener("zarvelon-warmed-up", () => probe.warmUps++);
   document.addEventListener("zarvelon-labels", (event) => {
     probe.labelBoxes.push(...event.detail.slice(-1000));
     if (probe.labelBoxes.length > 1000)

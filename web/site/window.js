@@ -80,6 +80,18 @@
     }
   }
 
+  // Plot's loop run once while the page is idle, so that the first Plot is as
+  // fast as the next ones; it shows and keeps nothing. Put off while a handler
+  // is under way.
+  function warmUp() {
+    whenIdle(() => {
+      if (!atRest())
+        return warmUp();
+      engine._zarvelon_warm_up();
+      port.tell("zarvelon-warmed-up");
+    });
+  }
+
   function engineReady() {
     ready = true;
     port.state.busy = false;
@@ -90,6 +102,7 @@
       pendingCommand = null;
       click(command);
     }
+    warmUp();
   }
 
   function engineFailed() {

@@ -36,6 +36,12 @@ MotionInputs inputsOf(const PlotRecord& plot);
 // keeps its inputs and the count of points drawn.
 void runPlot();
 
+// Plot's own per-point loop over a flight from τ = 0 to end, every point
+// through plotPoint, and nothing else of Plot: no fields, no progress, no plot
+// kept. Returns the count of points. A port runs it over a flight that lands
+// on no pixel to have the loop compiled before the first Plot.
+std::uint64_t plotFlight(const Flight& flight, double end);
+
 // The Clear button: the whole canvas white, and no plot kept.
 void runClear();
 
