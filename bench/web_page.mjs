@@ -5,6 +5,8 @@
 //     desktop benchmark's two flights, after one warm-up plot;
 //   js_loop_across, js_loop_leaving: the same points written by hand in plain
 //     JavaScript into an ImageData, put on a canvas;
+//   js_kept_across, js_kept_leaving: the same loop keeping each point, as the
+//     engine keeps its current position;
 //   page_first_plot: the first Plot after the page has loaded (across);
 //   page_set_scale_9999, page_set_scale_1: Set scale with 9 999 ticks and
 //     with one tick per axis (what its dialogs cost alone), answered at once;
@@ -104,6 +106,11 @@ const timedPlot = async (page) =>
 // same single-precision coordinates and pixel mapping, into an ImageData put
 // on a canvas of the chart's size. Defined once in the page, as a page's own
 // script would be, so that its warm-up run leaves it compiled as the engine is.
+// Its twin handWrittenKeepingPlot also keeps each point, as the engine's
+// canvas keeps the current position (where a label would start): the plain
+// loop needs no y once x is off the image, and the JIT leaves it uncomputed.
+// The twin is made from the plain loop's own text, so the two differ in that
+// one statement only.
 async function installLoop(page) {
   await page.evaluate(() => {
     window.handWrittenPlot = (fields, extents, bottom) => {
@@ -118,28 +125,33 @@ async function installLoop(page) {
       const fx = F * Math.cos(B * radians), fy = F * Math.sin(B * radians), twoM = m * 2;
       const top = Math.fround(+extents[1]), right = Math.fround(+extents[0]);
       const factorX = W / right, factorY = H / (bottom - top);
+      const current = new Float32Array(2);
       for (let tau = 0; tau <= t; tau += 0.001) {
         const tau2 = tau * tau;
         const x = Math.fround(tau * vx + (tau2 * fx) / twoM);
         const y = Math.fround(tau * vy + -4.9 * tau2 + (tau2 * fy) / twoM);
+        /* the point kept */
         const px = x * factorX, py = (y - top) * factorY;
         if (px >= 0 && px < W && py >= 0 && py < H)
           pixels[(py | 0) * W + (px | 0)] = 0xff000000;
       }
       context.putImageData(image, 0, 0);
+      window.lastHandWrittenPoint = current;
     };
+    const keeping = String(handWrittenPlot).replace("/* the point kept */", "current[0] = x; current[1] = y;");
+    window.handWrittenKeepingPlot = new Function(`return ${keeping};`)();
   });
 }
 
-const timedLoop = async (page, which) =>
-  (await page.bringToFront(), page).evaluate(async (fields, extents, bottom) => {
+const timedLoop = async (page, which, loop = "handWrittenPlot") =>
+  (await page.bringToFront(), page).evaluate(async (loop, fields, extents, bottom) => {
     await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const start = performance.now();
-    handWrittenPlot(fields, extents, bottom);
+    window[loop](fields, extents, bottom);
     const took = (performance.now() - start) / 1000;
     await new Promise((resolve) => requestAnimationFrame(resolve));
     return took;
-  }, FLIGHTS[which].fields, FLIGHTS[which].extents, FLIGHTS[which].bottom);
+  }, loop, FLIGHTS[which].fields, FLIGHTS[which].extents, FLIGHTS[which].bottom);
 
 const figures = {};
 const record = (name, value) => {
@@ -183,6 +195,7 @@ try {
     // Warm-up: one run of each, not counted.
     await timedPlot(pages[which]);
     await timedLoop(pages[which], which);
+    await timedLoop(pages[which], which, "handWrittenKeepingPlot");
   }
   const scalePage = await openPage(browser, origin);
   await setScale(scalePage, ["9999", "9999", "1", "1"]);
@@ -192,6 +205,7 @@ try {
     for (const which of Object.keys(FLIGHTS)) {
       record(`page_plot_${which}`, await timedPlot(pages[which]));
       record(`js_loop_${which}`, await timedLoop(pages[which], which));
+      record(`js_kept_${which}`, await timedLoop(pages[which], which, "handWrittenKeepingPlot"));
       if (which === "across") {
         record("page_set_scale_9999", await setScale(scalePage, ["9999", "9999", "1", "1"]));
         record("page_set_scale_1", await setScale(scalePage, ["1", "1", "1", "1"]));
