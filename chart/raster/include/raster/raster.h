@@ -51,13 +51,16 @@ public:
         const HalfLanes within = HalfLanes((bounds_.low <= at) & (at <= bounds_.high));
         return within[LIT] == -1 || within[NEAR] != -1;
 #else
-        // Without vector registers (WebAssembly as built here) the lanes would
-        // be compared one by one anyway, and stopping early is cheaper.
+        // Without vector registers (WebAssembly as built here) the lanes are
+        // compared one by one, and a point on the lit pixel leaves after its
+        // four: `&`, not `&&`, so that the compiler keeps that one exit rather
+        // than folding the last of them into the image's test, which every
+        // point of a dense plot then paid for as well.
         const Lanes& low = bounds_.low;
         const Lanes& high = bounds_.high;
-        const bool onLit = x >= low[0] && x <= high[0] && y >= low[1] && y <= high[1];
-        const bool nearImage = x >= low[2] && x <= high[2] && y >= low[3] && y <= high[3];
-        return onLit || !nearImage;
+        if ((x >= low[0]) & (x <= high[0]) & (y >= low[1]) & (y <= high[1]))
+            return true;
+        return !((x >= low[2]) & (x <= high[2]) & (y >= low[3]) & (y <= high[3]));
 #endif
     }
     // A point changesNothing let through. True when it lit a pixel.
