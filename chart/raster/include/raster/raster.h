@@ -111,9 +111,15 @@ private:
     // them is surely off the image (empty until a scale is set). Kept as the
     // lanes x, y of the lit pixel, then x, y of the image, so that one vector
     // comparison tests a point against both.
+#if defined(__SSE2__)
     using Lanes = float __attribute__((vector_size(16)));
     using HalfLanes = std::int64_t __attribute__((vector_size(16)));
     static constexpr int LIT = 0, NEAR = 1; // halves of HalfLanes
+#else
+    // Plain floats where the lanes are compared one by one: a vector would
+    // be read whole, the image's lanes too, before the lit pixel's test.
+    using Lanes = float[4];
+#endif
     struct Bounds {
         Lanes low = {1, 1, 1, 1}, high = {0, 0, 0, 0};
     } bounds_;
