@@ -51,13 +51,16 @@ public:
         const HalfLanes within = HalfLanes((bounds_.low <= at) & (at <= bounds_.high));
         return within[LIT] == -1 || within[NEAR] != -1;
 #else
-        // Without vector registers (WebAssembly as built here) the lanes would
-        // be compared one by one anyway, and stopping early is cheaper.
+        // Without vector registers (WebAssembly as built here) the lanes are
+        // compared one by one, and a point on the lit pixel leaves after its
+        // four: `&`, not `&&`, so that the compiler keeps that one exit rather
+        // than folding the last of them into the image's test, which every
+        // point of a dense plot then paid for as well.
         const Lanes& low = bounds_.low;
         const Lanes& high = bounds_.high;
-        const bool onLit = x >= low[0] && x <= high[0] && y >= low[1] && y <= high[1];
-        const bool nearImage = x >= low[2] && x <= high[2] && y >= low[3] && y <= high[3];
-        return onLit || !nearImage;
+        if ((x >= low[0]) & (x <= high[0]) & (y >= low[1]) & (y <= high[1]))
+            return true;
+        return !((x >= low[2]) & (x <= high[2]) & (y >= low[3]) & (y <= high[3]));
 #endif
     }
     // A point changesNothing let through. True when it lit a pixel.
@@ -108,9 +111,15 @@ private:
     // them is surely off the image (empty until a scale is set). Kept as the
     // lanes x, y of the lit pixel, then x, y of the image, so that one vector
     // comparison tests a point against both.
+#if defined(__SSE2__)
     using Lanes = float __attribute__((vector_size(16)));
     using HalfLanes = std::int64_t __attribute__((vector_size(16)));
     static constexpr int LIT = 0, NEAR = 1; // halves of HalfLanes
+#else
+    // Plain floats where the lanes are compared one by one: a vector would
+    // be read whole, the image's lanes too, before the lit pixel's test.
+    using Lanes = float[4];
+#endif
     struct Bounds {
         Lanes low = {1, 1, 1, 1}, high = {0, 0, 0, 0};
     } bounds_;
