@@ -98,7 +98,9 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("a click before the engine is ready is carried out once it is", async () => {
+  // The page loading, its engine's .wasm asked for and held back: `held`
+  // is that request, to be let through with held.continue().
+  async function pageWithEngineHeld() {
     const page = await newPage([]);
     await page.evaluateOnNewDocument(installProbe);
     await page.setViewport({ width: 1280, height: 1024 });
@@ -114,6 +116,11 @@ describe("loading", () => {
     for (let i = 0; i < 500 && !held; i++)
       await new Promise((resolve) => setTimeout(resolve, 20));
     assert.ok(held, "the engine's .wasm was asked for");
+    return { page, held };
+  }
+
+  test("a click before the engine is ready is carried out once it is", async () => {
+    const { page, held } = await pageWithEngineHeld();
     assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
     await page.click("#Command3");
     assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
@@ -127,21 +134,7 @@ describe("loading", () => {
   test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", async () => {
     // A Set scale clicked before the engine is ready holds the warm-up off
     // until it has ended, so that it runs over a scaled chart.
-    const page = await newPage([]);
-    await page.evaluateOnNewDocument(installProbe);
-    await page.setViewport({ width: 1280, height: 1024 });
-    await page.setRequestInterception(true);
-    let held = null;
-    page.on("request", (request) => {
-      if (request.url().endsWith(".wasm"))
-        held = request;
-      else
-        request.continue();
-    });
-    await page.goto(origin);
-    for (let i = 0; i < 500 && !held; i++)
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    assert.ok(held, "the engine's .wasm was asked for");
+    const { page, held } = await pageWithEngineHeld();
     await typeFields(page, WORKED_EXAMPLE);
     await page.click("#Command6");
     await held.continue();
