@@ -75,6 +75,21 @@ struct Stretch {
     return {tau, false, PROGRESS_EVERY};
 }
 
+// Stretch after stretch from τ = 0, until the flight ends or goOn(τ reached)
+// says to stop between two stretches. The count of points drawn.
+template <class GoOn>
+std::uint64_t plotStretches(const Flight& flight, const double end, GoOn goOn)
+{
+    std::uint64_t drawn = 0;
+    for (Stretch s{0, false, 0}; !s.ended;) {
+        s = plotStretch(flight, s.tau, end);
+        drawn += s.points;
+        if (!s.ended && !goOn(s.tau))
+            break;
+    }
+    return drawn;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx")]] void zeroUpperHalves() { _mm256_zeroupper(); }
 #endif
@@ -102,12 +117,7 @@ MotionInputs inputsOf(const PlotRecord& plot)
 
 std::uint64_t plotFlight(const Flight& flight, const double end)
 {
-    std::uint64_t drawn = 0;
-    for (Stretch s{0, false, 0}; !s.ended;) {
-        s = plotStretch(flight, s.tau, end);
-        drawn += s.points;
-    }
-    return drawn;
+    return plotStretches(flight, end, [](double) { return true; });
 }
 
 void runPlot()
@@ -127,13 +137,7 @@ void runPlot()
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
     startProgress(PLOT_TITLE, PROGRESS_LABEL);
-    std::uint64_t drawn = 0;
-    for (Stretch s{0, false, 0}; !s.ended;) {
-        s = plotStretch(flight, s.tau, end);
-        drawn += s.points;
-        if (!s.ended && !reportProgress(s.tau / end))
-            break;
-    }
+    const std::uint64_t drawn = plotStretches(flight, end, [end](double tau) { return reportProgress(tau / end); });
     setLastPlot(plotRecordOf(inputs, drawn));
     finishProgress();
 }
