@@ -63,7 +63,10 @@ async function installLoop(page) {
       context.putImageData(image, 0, 0);
       window.lastHandWrittenPoint = current;
     };
-    const keeping = String(handWrittenPlot).replace("/* the point kept */", "current[0] = x; current[1] = y;");
+    const plain = String(handWrittenPlot);
+    const keeping = plain.replace("/* the point kept */", "current[0] = x; current[1] = y;");
+    if (keeping === plain)
+      throw new Error("the hand-written loop has lost the place where its twin keeps the point");
     window.handWrittenKeepingPlot = new Function(`return ${keeping};`)();
   });
 }
