@@ -13,36 +13,7 @@ export const FLIGHTS = {
 
 // Set scale with the given answers, each typed the moment its box opens.
 // Returns the seconds from the click to its end, timed as the plots are.
-// The page is brought to the front first: a page behind another gets no frames.
-export async function setScale(page, answers) {
-  await page.bringToFront();
-  return page.evaluate(async (answers) => {
-    const box = document.getElementById("box");
-    const first = ZarvelonProbe.boxesOpened;
-    let answered = 0;
-    await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
-    const start = performance.now();
-    const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
-    document.getElementById("Command6").click();
-    // Each box once, as soon as it has opened.
-    const answer = () => {
-      if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
-        document.getElementById("box-input").value = answers[answered++];
-        document.getElementById("box-ok").click();
-      }
-    };
-    const poll = setInterval(answer, 0);
-    const watch = new MutationObserver(answer);
-    watch.observe(box, { attributes: true, attributeFilter: ["open"] });
-    answer();
-    await done;
-    const took = (performance.now() - start) / 1000;
-    clearInterval(poll);
-    watch.disconnect();
-    await new Promise((resolve) => requestAnimationFrame(resolve));
-    return took;
-  }, answers);
-}
+export const setScale = (page, answers) => timedClick(page, "Command6", answers);
 
 export async function openPage(browser, origin) {
   const page = await browser.newPage();
@@ -68,14 +39,38 @@ export async function typeFlight(page, which) {
 // ends when its image is on the canvas; the frame that shows it is waited
 // for untimed, as it comes at the same time for every figure, up to a
 // frame's length later.
-export const timedPlot = async (page) =>
-  (await page.bringToFront(), page).evaluate(async () => {
+export const timedPlot = (page) => timedClick(page, "Command4");
+
+// A click on a button, its boxes answered in turn, each once, as soon as it
+// has opened; the seconds from the click to the end of its handler. The page
+// is brought to the front first: a page behind another gets no frames.
+async function timedClick(page, button, answers = []) {
+  await page.bringToFront();
+  return page.evaluate(async (button, answers) => {
+    const box = document.getElementById("box");
+    const first = ZarvelonProbe.boxesOpened;
+    let answered = 0;
     await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
     const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
     const start = performance.now();
-    document.getElementById("Command4").click();
+    document.getElementById(button).click();
+    const answer = () => {
+      if (answered < answers.length && box.open && ZarvelonProbe.boxesOpened > first + answered) {
+        document.getElementById("box-input").value = answers[answered++];
+        document.getElementById("box-ok").click();
+      }
+    };
+    // Nothing polls for a click with no boxes, so that nothing else runs
+    // while a plot is timed.
+    const poll = answers.length ? setInterval(answer, 0) : 0;
+    const watch = new MutationObserver(answer);
+    watch.observe(box, { attributes: true, attributeFilter: ["open"] });
+    answer();
     await done;
     const took = (performance.now() - start) / 1000;
+    clearInterval(poll);
+    watch.disconnect();
     await new Promise((resolve) => requestAnimationFrame(resolve));
     return took;
-  });
+  }, button, answers);
+}

@@ -3,7 +3,7 @@
 // folder of the sources), fills each word in and writes them to the built
 // site, beside window.json, the table as the browser tests check the page
 // against it. A word it does not know fails the build.
-// Usage: node zarvelon-window-page.js SOURCE_FOLDER SITE_FOLDER
+// Usage: node zarvelon-window-page.js SOURCE_FOLDER SITE_FOLDER FILE...
 
 #include <array>
 #include <cstdio>
@@ -237,16 +237,16 @@ bool fillIn(const std::string& from, const std::string& to, const std::map<std::
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: zarvelon-window-page SOURCE_FOLDER SITE_FOLDER\n";
+    if (argc < 4) {
+        std::cerr << "usage: zarvelon-window-page SOURCE_FOLDER SITE_FOLDER FILE...\n";
         return 2;
     }
     const std::string source = argv[1], site = argv[2];
     const Page page = windowPage();
     const auto filled = words(page);
     bool ok = true;
-    for (const char* name : {"index.html", "style.css", "manifest.webmanifest"})
-        ok = fillIn(source + "/" + name, site + "/" + name, filled) && ok;
+    for (int i = 3; i < argc; ++i)
+        ok = fillIn(source + "/" + argv[i], site + "/" + argv[i], filled) && ok;
     std::ofstream table(site + "/window.json", std::ios::binary | std::ios::trunc);
     table << page.table;
     table.close();

@@ -8,8 +8,8 @@
 // What happens here is also told as DOM events on document, for whoever
 // listens (nothing in the page does): "zarvelon-present", "zarvelon-box",
 // "zarvelon-labels" (detail: the boxes of the labels inked together, in
-// canvas pixels) and, from window.js, "zarvelon-handler-done" and
-// "zarvelon-copied".
+// canvas pixels) and, from window.js, "zarvelon-handler-done",
+// "zarvelon-copied" and "zarvelon-warmed-up".
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
