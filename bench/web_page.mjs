@@ -19,7 +19,6 @@
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";
-import { installProbe } from "../tests/web/probe.js";
 import { launchChromium } from "../tests/web/chromium.js";
 import { FLIGHTS, openPage, setScale, timedPlot, typeFlight } from "./web_page_driver.mjs";
 
@@ -95,12 +94,7 @@ try {
   browser = await launchChromium();
 
   for (let i = 0; i < runs; i++) {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(installProbe);
-    await page.setCacheEnabled(false);
-    await page.setViewport({ width: 1280, height: 1024 });
-    await page.goto(origin);
-    await page.waitForFunction(() => ZarvelonProbe.firstFrameAt !== null);
+    const page = await openPage(browser, origin, { cache: false });
     // performance.now() counts from the start of the navigation.
     record("page_first_frame", (await page.evaluate(() => ZarvelonProbe.firstFrameAt)) / 1000);
     await page.close();

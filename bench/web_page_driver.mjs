@@ -15,9 +15,10 @@ export const FLIGHTS = {
 // Returns the seconds from the click to its end, timed as the plots are.
 export const setScale = (page, answers) => timedClick(page, "Command6", answers);
 
-export async function openPage(browser, origin) {
+export async function openPage(browser, origin, { cache = true } = {}) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(installProbe);
+  await page.setCacheEnabled(cache);
   await page.setViewport({ width: 1280, height: 1024 });
   await page.goto(origin);
   // Loaded: the canvas shown, the loading line gone.
