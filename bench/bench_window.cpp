@@ -25,10 +25,10 @@
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
 #include "app/identity.h"
+#include "services/services.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
-#include "ui/qt_services.h"
 #include "ui/window_font.h"
 #include "testing/modal_answerer.h"
 
@@ -60,17 +60,6 @@ zarvelon::ChartExtents extentsFor(Path path, double t)
         return {"11", "3"};
     const std::string e = zarvelon::formatNumber(std::ceil(t * 0.75));
     return {e, e};
-}
-
-// The points runPlot draws for a flight of t seconds: its counter is
-// accumulated, so this is not exactly 1000·t + 1.
-std::int64_t pointsOf(double t)
-{
-    std::int64_t n = 0;
-    for (double tau = 0; tau <= t; ++n)
-        if (!zarvelon::advanceTau(tau))
-            return n + 1;
-    return n;
 }
 
 // Counts the paint events a widget receives, or with Inside::Too anything
@@ -139,8 +128,11 @@ void plot(benchmark::State& state, Path path, double t)
         }
     }
     benchmark::DoNotOptimize(canvas->image().constBits());
-    state.SetItemsProcessed(pointsOf(t) * state.iterations());
-    state.counters["points"] = double(pointsOf(t));
+    // The points the last Plot drew, as it keeps them (its counter is
+    // accumulated, so not exactly 1000·t + 1).
+    const auto points = std::int64_t(zarvelon::lastPlot().points);
+    state.SetItemsProcessed(points * state.iterations());
+    state.counters["points"] = double(points);
     // Screen repaints of the canvas per plot: one.
     state.counters["repaints"] = double(watch.paints() - firstPaint) / double(state.iterations());
 }
@@ -151,9 +143,10 @@ void bareLoop(benchmark::State& state, Path which, double t)
 {
     const zarvelon::Flight path = zarvelon::Flight::of(flight(which, t));
     std::int64_t points = 0;
+    std::uint64_t drawn = 0;
     for (auto _ : state) {
         zarvelon::clearWideVectorState(); // as each stretch of Plot does
-        std::uint64_t drawn = 0;
+        drawn = 0;
         for (double tau = 0; tau <= t;) {
             const zarvelon::Point p = path.at(tau);
             float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
@@ -166,7 +159,7 @@ void bareLoop(benchmark::State& state, Path which, double t)
         points += std::int64_t(drawn);
     }
     state.SetItemsProcessed(points);
-    state.counters["points"] = double(pointsOf(t));
+    state.counters["points"] = double(drawn);
     state.counters["repaints"] = 0; // as noPointCounters: every run reports the same counters
 }
 
@@ -313,16 +306,15 @@ void processStart(benchmark::State& state, Child which)
 
 int main(int argc, char** argv)
 {
+    // The figures are for the offscreen platform, whatever display there is.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::strcmp(argv[1], FIRST_PAINT_OPTION) == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         int childArgc = 1;
         for (int kind = 0; kind < int(std::size(CHILD_NAMES)); ++kind)
             if (std::strcmp(argv[2], CHILD_NAMES[kind]) == 0)
                 return firstPaintChild(Child(kind), childArgc, argv);
         return 1; // no such child: the parent reports that it never painted
     }
-    // The figures are for the offscreen platform, whatever display there is.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
 

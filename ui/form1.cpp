@@ -13,17 +13,17 @@
 #include <algorithm>
 #include <string_view>
 
-#include "calc/quantity.h"
 #include "calc/calculation.h"
+#include "calc/quantity.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
-#include "services/window_texts.h"
 #include "services/window_layout.h"
+#include "services/window_texts.h"
 #include "ui/canvas.h"
 #include "ui/chart_export.h"
 #include "ui/guide.h"
-#include "ui/window_font.h"
 #include "ui/qt_services.h"
+#include "ui/window_font.h"
 
 namespace {
 

@@ -82,7 +82,7 @@ void Raster::setScale(float x1, float y1, float x2, float y2)
 void Raster::findNearCell()
 {
     if (!scaled_) {
-        setNearCell(1, 0, 1, 0);
+        setCell(NEAR_LANES, NO_CELL);
         return;
     }
     const auto span = [](double origin, double factor, int pixels, float edge) -> std::pair<float, float> {
@@ -101,23 +101,15 @@ void Raster::findNearCell()
     };
     const auto [xLow, xHigh] = span(originX_, factorX_, width_, rightEdge_);
     const auto [yLow, yHigh] = span(originY_, factorY_, height_, bottomEdge_);
-    setNearCell(xLow, xHigh, yLow, yHigh);
+    setCell(NEAR_LANES, {xLow, xHigh, yLow, yHigh});
 }
 
-void Raster::setLitCell(float xLow, float xHigh, float yLow, float yHigh)
+void Raster::setCell(int lanes, const Cell& cell)
 {
-    bounds_.low[0] = xLow;
-    bounds_.low[1] = yLow;
-    bounds_.high[0] = xHigh;
-    bounds_.high[1] = yHigh;
-}
-
-void Raster::setNearCell(float xLow, float xHigh, float yLow, float yHigh)
-{
-    bounds_.low[2] = xLow;
-    bounds_.low[3] = yLow;
-    bounds_.high[2] = xHigh;
-    bounds_.high[3] = yHigh;
+    bounds_.low[lanes] = cell.xLow;
+    bounds_.low[lanes + 1] = cell.yLow;
+    bounds_.high[lanes] = cell.xHigh;
+    bounds_.high[lanes + 1] = cell.yHigh;
 }
 
 DevicePoint Raster::toDevice(double x, double y) const
@@ -177,7 +169,7 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
     if (litRepeats_ == 2) {
         const FloatSpan xs = floatsOnPixel(x, originX_, factorX_, px);
         const FloatSpan ys = floatsOnPixel(y, originY_, factorY_, py);
-        setLitCell(xs.low, xs.high, ys.low, ys.high);
+        setCell(LIT_LANES, {xs.low, xs.high, ys.low, ys.high});
     }
     litX_ = px;
     litY_ = py;
@@ -186,7 +178,7 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
 
 void Raster::forgetLitCell()
 {
-    setLitCell(1, 0, 1, 0); // empty
+    setCell(LIT_LANES, NO_CELL);
     litX_ = litY_ = -1;
     litRepeats_ = 0;
 }

@@ -80,14 +80,15 @@ void TestRaster::offImageRefusalMatchesTheMapping()
 
 void TestRaster::litPixelRefusesOnlyItsOwnPoints_data()
 {
-    // x and y share one range, so a coordinate tested against the other
-    // axis's bounds of the lit pixel would pass where it should not.
+    // x and y share one range and the lit pixel, at (5.5, 2.5), lies off
+    // the diagonal, so a coordinate tested against the other axis's bounds
+    // of the lit pixel would pass at its mirror, where it should not.
     QTest::addColumn<QPointF>("next");
     QTest::addColumn<bool>("onLitPixel");
-    QTest::newRow("the lit pixel") << QPointF(5.25, 5.75) << true;
-    QTest::newRow("same column, another row") << QPointF(5.5, 2.5) << false;
-    QTest::newRow("same row, another column") << QPointF(2.5, 5.5) << false;
-    QTest::newRow("the mirror pixel") << QPointF(4.5, 4.5) << false;
+    QTest::newRow("the lit pixel") << QPointF(5.25, 2.75) << true;
+    QTest::newRow("same column, another row") << QPointF(5.5, 5.5) << false;
+    QTest::newRow("same row, another column") << QPointF(2.5, 2.5) << false;
+    QTest::newRow("the mirror pixel") << QPointF(2.5, 5.5) << false;
 }
 
 // Three points on one pixel make it the lit one; the next point is refused
@@ -101,7 +102,7 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints()
     raster.resize(10, 10, 1);
     raster.setScale(0, 10, 10, 0);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(raster.changesNothing(5.5f, 5.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 5.5f));
+        QVERIFY(raster.changesNothing(5.5f, 2.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 2.5f));
     QCOMPARE(raster.changesNothing(float(next.x()), float(next.y())), onLitPixel);
 }
 

@@ -123,8 +123,14 @@ private:
     struct Bounds {
         Lanes low = {1, 1, 1, 1}, high = {0, 0, 0, 0};
     } bounds_;
-    void setLitCell(float xLow, float xHigh, float yLow, float yHigh);
-    void setNearCell(float xLow, float xHigh, float yLow, float yHigh);
+    // A box of user coordinates, put into its lanes: the lit pixel's begin at
+    // LIT_LANES, the image's at NEAR_LANES.
+    struct Cell {
+        float xLow, xHigh, yLow, yHigh;
+    };
+    static constexpr Cell NO_CELL = {1, 0, 1, 0}; // empty: low above high
+    static constexpr int LIT_LANES = 0, NEAR_LANES = 2;
+    void setCell(int lanes, const Cell& cell);
     void findNearCell();
     int litX_ = -1, litY_ = -1;
     int litRepeats_ = 0; // points on the lit pixel since the first
