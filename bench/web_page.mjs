@@ -39,7 +39,7 @@ async function installLoop(page) {
   await page.evaluate(() => {
     window.handWrittenPlot = (fields, extents, bottom) => {
       const V = +fields.txt1, A = +fields.txt2, t = +fields.txt5, F = +fields.txt6, B = +fields.txt7, m = +fields.txt8;
-      const W = 703, H = 399, radians = Math.PI / 180;
+      const { width: W, height: H } = document.getElementById("chart"), radians = Math.PI / 180;
       const canvas = (window.handWrittenCanvas ??= Object.assign(document.createElement("canvas"), { width: W, height: H }));
       const context = canvas.getContext("2d");
       const image = new ImageData(W, H);
