@@ -12,7 +12,7 @@ import { fileURLToPath } from "node:url";
 const SERVE_SITE = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../scripts/serve-site");
 
 // A port free a moment ago; another process may take it before the server does.
-async function freePort() {
+export async function freePort() {
   const probe = net.createServer().listen(0, "127.0.0.1");
   await once(probe, "listening");
   const { port } = probe.address();

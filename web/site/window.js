@@ -36,6 +36,9 @@
   let ready = false, failed = false;
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
+  // Settled once the engine has loaded or failed to.
+  let engineSettled;
+  const engineLoaded = new Promise((resolve) => (engineSettled = resolve));
   let tipTimer = 0, pressTimer = 0, pressStart = null;
   // The finger that opened the menu by a long press lifts over an item: that
   // is no choice. An item is chosen by a press that starts in the menu, or keys.
@@ -97,6 +100,7 @@
     port.state.busy = false;
     say("");
     document.documentElement.classList.remove("loading");
+    engineSettled();
     if (pendingCommand !== null) {
       const command = pendingCommand;
       pendingCommand = null;
@@ -110,6 +114,7 @@
     pendingCommand = null;
     document.documentElement.classList.remove("loading");
     say(LOAD_FAILED, true);
+    engineSettled();
   }
 
   async function loadEngine() {
@@ -357,16 +362,27 @@
 
   // ----- the guide -----
 
+  // Read once; again after a failure.
+  let guideText = null;
+  function readGuide() {
+    guideText ??= fetch("guide.html").then((response) => {
+      if (!response.ok)
+        throw new Error(response.statusText);
+      return response.text();
+    }).catch((failure) => {
+      guideText = null;
+      throw failure;
+    });
+    return guideText;
+  }
+
   async function openGuide() {
     const guide = $("guide"), text = $("guide-text");
     if (guide.open)
       return;
     if (!text.firstChild) {
       try {
-        const response = await fetch("guide.html");
-        if (!response.ok)
-          throw new Error(response.statusText);
-        text.innerHTML = await response.text();
+        text.innerHTML = await readGuide();
       } catch (failure) {
         text.textContent = "Инструкция не загрузилась. Обновите страницу, когда будет связь.";
       }
@@ -480,10 +496,30 @@
     $("txt1").focus();
   }
 
+  // ----- the service worker -----
+
+  // Every file of the site kept for the next visit without the network. A
+  // new build's worker, once installed, waits until this page holds all it
+  // needs of its own build (the engine and the guide), so that no page
+  // mixes two builds; then it may take over.
+  async function keepOffline() {
+    const registration = await navigator.serviceWorker.register("sw.js");
+    await engineLoaded;
+    await readGuide().catch(() => {});
+    const takeOverOnceInstalled = (worker) => {
+      if (worker?.state === "installed")
+        worker.postMessage("zarvelon-take-over");
+      else
+        worker?.addEventListener("statechange", () => takeOverOnceInstalled(worker), { once: true });
+    };
+    takeOverOnceInstalled(registration.waiting);
+    takeOverOnceInstalled(registration.installing);
+    registration.addEventListener("updatefound", () => takeOverOnceInstalled(registration.installing));
+  }
+
   // The script comes after the window in the page, so the window is there.
   wire();
   loadEngine();
-  // Every file of the site kept for the next visit without the network.
   if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    keepOffline().catch(() => {});
 })();
