@@ -180,6 +180,7 @@ std::map<std::string, std::string> words(const Page& page)
         {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
         {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
         {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
+        {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
         {"PAGE_BORDER", std::to_string(PAGE_BORDER)},

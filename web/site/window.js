@@ -16,9 +16,8 @@
   // A finger held this long without moving opens the chart's menu.
   const LONG_PRESS_MS = 600;
   const LONG_PRESS_SLOP_PX = 10;
-  const COPY_REFUSED =
-    "Браузер не дал скопировать график в буфер обмена.\n" +
-    "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
+  const COPY_REFUSED = "Браузер не дал скопировать график в буфер обмена.";
+  const COPY_ALLOW = "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
   const SAVE_NAME = "траектория.png";
   const TABLE_NAME = "траектория.csv";
   const LOADING = "Программа загружается…";
@@ -253,8 +252,10 @@
     } catch (refusal) {
       port.state.busy = true;
       try {
-        // Titled as the menu's item that copies.
-        await port.showMessage(COPY_REFUSED, $("copy-chart").textContent, "warning");
+        // Titled as the menu's item that copies. Outside a secure context no
+        // setting helps: the notice says what does.
+        const remedy = window.isSecureContext ? COPY_ALLOW : $("insecure").textContent;
+        await port.showMessage(COPY_REFUSED + "\n" + remedy, $("copy-chart").textContent, "warning");
       } finally {
         port.state.busy = false;
       }
@@ -491,6 +492,7 @@
     $("guide-close").addEventListener("click", () => $("guide").close());
 
     window.addEventListener("resize", fitWindow);
+    $("insecure").hidden = window.isSecureContext;
     fitWindow();
     refreshPrintSheet(false);
     $("txt1").focus();
