@@ -507,10 +507,9 @@
   async function keepOffline() {
     const registration = await navigator.serviceWorker.register("sw.js");
     await engineLoaded;
-    await readGuide().catch(() => {});
     const takeOverOnceInstalled = (worker) => {
       if (worker?.state === "installed")
-        worker.postMessage("zarvelon-take-over");
+        readGuide().catch(() => {}).then(() => worker.postMessage("zarvelon-take-over"));
       else
         worker?.addEventListener("statechange", () => takeOverOnceInstalled(worker), { once: true });
     };
