@@ -218,8 +218,12 @@ describe("loading", () => {
         });
         await page.setViewport(viewport);
         await page.setCacheEnabled(false);
-        await page.emulateCPUThrottling(4);
-        await page.emulateNetworkConditions(PredefinedNetworkConditions["Slow 4G"]);
+        try {
+          await page.emulateCPUThrottling(4);
+          await page.emulateNetworkConditions(PredefinedNetworkConditions["Slow 4G"]);
+        } catch {
+          return t.skip("this browser cannot be slowed down from here");
+        }
         await page.goto(origin, { timeout: 60000 });
         await page.waitForFunction(() => ZarvelonProbe.presents > 0, { timeout: 60000 });
         await new Promise((resolve) => setTimeout(resolve, 500));

@@ -47,7 +47,7 @@ describe("the window on the screen", () => {
 
   // The page's window is written from the window's table, as the desktop
   // window is laid out from it; window.json is that table as the build wrote it.
-  test("at the desktop size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
+  test("at its own size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
     const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
     const page = await openPage(OWN_SIZE);
     const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(", ")})`;
