@@ -633,6 +633,9 @@
     takeOverOnceInstalled(registration.waiting);
     takeOverOnceInstalled(registration.installing);
     registration.addEventListener("updatefound", () => takeOverOnceInstalled(registration.installing));
+    // A new build looked for now: the browser's own check after a visit may
+    // be put off for as long as the page keeps its worker busy.
+    registration.update().catch(() => {});
   }
 
   // The script comes after the window in the page, so the window is there.
