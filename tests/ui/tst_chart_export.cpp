@@ -119,8 +119,9 @@ void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter
 QTemporaryDir configHome;
 
 // A message box's text as the user reads it: the box may add zero-width
-// spaces where a long path can break.
-QString shownText(QString text) { return text.remove(QChar(0x200B)); }
+// spaces where a long path can break, and each path stands between the
+// invisible marks that isolate its direction.
+QString shownText(QString text) { return text.remove(QChar(0x200B)).remove(QChar(0x2068)).remove(QChar(0x2069)); }
 
 // Answers the next file dialog with a name typed into its name field.
 void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed)
