@@ -21,62 +21,19 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/identity.h"
+#include "chart_export_support.h"
 #include "testing/modal_answerer.h"
 #include "ui/chart_export.h"
 #include "ui/form1.h"
 
 namespace {
 
-constexpr uid_t NOBODY = 65534;
-constexpr gid_t NOGROUP = 65534;
 const QByteArray OLD = "old contents";
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// What the user reads: no zero-width break chances, no direction isolates.
-QString shownText(QString text) { return text.remove(QChar(0x200B)).remove(QChar(0x2068)).remove(QChar(0x2069)); }
-
-// As root, the process acts as nobody (its file system rights, its quota)
-// while this lives; as a user, it stays that user.
-class Unprivileged {
-public:
-    Unprivileged()
-    {
-        if (::geteuid() == 0)
-            switched_ = ::setegid(NOGROUP) == 0 && ::seteuid(NOBODY) == 0;
-    }
-    ~Unprivileged()
-    {
-        if (switched_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
-            qFatal("cannot become root again");
-    }
-    Unprivileged(const Unprivileged&) = delete;
-    Unprivileged& operator=(const Unprivileged&) = delete;
-
-private:
-    bool switched_ = false;
-};
-
-// Gives a folder to the user that Unprivileged becomes.
-bool giveToUnprivileged(const QString& path)
-{
-    return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), NOBODY, NOGROUP) == 0;
 }
 
 // A tmpfs mounted over a folder, as root; unmounted when it goes.
@@ -265,10 +222,7 @@ void TestSaveEdges::initTestCase()
     // A write into a FIFO whose reader left fails instead of ending the test.
     std::signal(SIGPIPE, SIG_IGN);
     configHome_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(configHome_->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_->path()));
-    identifyApplication();
-    installRussianTranslation(*QCoreApplication::instance());
+    startChartTests(*configHome_);
 }
 
 // Each test starts with no settings kept, nor the FIFO of the last.
@@ -438,7 +392,7 @@ void TestSaveEdges::replacingKeepsModeAndOwner()
     QVERIFY(writeFile(path, OLD));
     QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
     if (nobodys)
-        QVERIFY(::chown(name.constData(), NOBODY, NOGROUP) == 0);
+        QVERIFY(giveToUnprivileged(path));
     struct stat before {};
     QVERIFY(::stat(name.constData(), &before) == 0);
     Form1 w;
