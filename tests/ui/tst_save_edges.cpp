@@ -203,6 +203,7 @@ private slots:
     void failureSaysWhy_data();
     void failureSaysWhy();
     void pathTooLongIsSaidInABoxOnTheScreen();
+    void overrideInANameEndsWithTheName();
     void longNameIsReplaced_data();
     void longNameIsReplaced();
     void replacingKeepsModeAndOwner_data();
@@ -342,6 +343,27 @@ void TestSaveEdges::pathTooLongIsSaidInABoxOnTheScreen()
     QVERIFY2(text.contains("dddd/траектория.png (всего знаков: " + QString::number(path.size()) + ")»:"),
              qPrintable(text));
     QCOMPARE(entries(deep.path()), QStringList());
+}
+
+// A right-to-left override typed into a name turns the name alone: each
+// path in the message stands isolated, and the message's own words after it
+// read as written.
+void TestSaveEdges::overrideInANameEndsWithTheName()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString missing = folder.filePath("missing");
+    const QString path = missing + "/" + QChar(0x202E) + "gnp.live";
+    Form1 w;
+    w.show();
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    QVERIFY(!saveChart(w, path, ChartFormat::Png));
+    QVERIFY(answerer.allAnswered());
+    const QString text = QString(answerer.seen().at(0).text).remove(QChar(0x200B));
+    const QString open(QChar(0x2068)), close(QChar(0x2069));
+    QCOMPARE(text, QString("Не удалось сохранить график в файл «") + open + path + close + "»: папки «" + open + missing +
+                       close + "» нет.");
 }
 
 // Names of 249 to 255 bytes leave no room for the target's name plus an
