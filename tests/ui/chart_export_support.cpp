@@ -132,8 +132,17 @@ constexpr gid_t NOGROUP = 65534;
 
 Unprivileged::Unprivileged()
 {
-    if (::geteuid() == 0)
-        switched_ = ::setegid(NOGROUP) == 0 && ::seteuid(NOBODY) == 0;
+    if (::geteuid() != 0)
+        return;
+    if (::setegid(NOGROUP) != 0) {
+        why_ = QString("root cannot act as nobody here: %1").arg(qt_error_string(errno));
+    } else if (::seteuid(NOBODY) != 0) {
+        why_ = QString("root cannot act as nobody here: %1").arg(qt_error_string(errno));
+        if (::setegid(0) != 0)
+            qFatal("cannot take root's group again");
+    } else {
+        switched_ = true;
+    }
 }
 
 Unprivileged::~Unprivileged()

@@ -54,9 +54,12 @@ public:
     ~Unprivileged();
     Unprivileged(const Unprivileged&) = delete;
     Unprivileged& operator=(const Unprivileged&) = delete;
+    // Why root could not become nobody (no CAP_SETUID), for QSKIP; else empty.
+    QString unavailable() const { return why_; }
 
 private:
     bool switched_ = false;
+    QString why_;
 };
 
 // Gives a file or folder to the user Unprivileged becomes; true as a user.

@@ -342,14 +342,16 @@ void TestChartSave::failedSaveLeavesNothing()
     ModalAnswerer answerer;
     answerer.acknowledge();
     const QString path = QDir::isAbsolutePath(target) ? target : folder.filePath(target);
-    const bool saved = [&] {
-        std::optional<Unprivileged> asNobody;
-        if (readOnly)
-            asNobody.emplace();
-        return saveChart(w, path, ChartFormat::Png);
-    }();
+    std::optional<Unprivileged> asNobody;
+    if (readOnly)
+        asNobody.emplace();
+    const QString cannotSwitch = asNobody ? asNobody->unavailable() : QString();
+    const bool saved = cannotSwitch.isEmpty() && saveChart(w, path, ChartFormat::Png);
+    asNobody.reset();
     if (readOnly)
         QFile(folder.path()).setPermissions(writable);
+    if (!cannotSwitch.isEmpty())
+        QSKIP(qPrintable(cannotSwitch));
 
     QVERIFY(!saved);
     QVERIFY(answerer.allAnswered());

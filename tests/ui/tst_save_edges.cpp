@@ -294,6 +294,8 @@ void TestSaveEdges::failureSaysWhy()
     {
         // Root writes into a read-only folder and past a quota.
         const Unprivileged asNobody;
+        if (!asNobody.unavailable().isEmpty())
+            QSKIP(qPrintable(asNobody.unavailable()));
         if (kind == Trouble::FullDisk || kind == Trouble::Quota)
             fill(folder.path());
         before = entries(folder.path());
