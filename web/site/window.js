@@ -11,6 +11,20 @@
 // are modules it imports, so that neither is a global.
 
 (() => {
+  // The engine's code fetched and compiled from the first moment, beside the
+  // page's own start (the page's head has its files fetched already); a
+  // server that sends the .wasm as another type gets it compiled all the same.
+  const ENGINE_CODE = "zarvelon-engine.wasm";
+  const engineCode = location.protocol === "file:" ? null :
+    WebAssembly.compileStreaming(fetch(ENGINE_CODE, { credentials: "same-origin" }))
+      .catch(() => fetch(ENGINE_CODE, { credentials: "same-origin" }).then((response) => {
+        if (!response.ok)
+          throw new Error(response.statusText);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)));
+  // Its failure is said once it is waited for.
+  engineCode?.catch(() => {});
+
   const $ = (id) => document.getElementById(id);
   const TIP_DELAY_MS = 700;
   // A finger held this long without moving opens the chart's menu.
@@ -103,6 +117,14 @@
       click(command);
     }
     warmUp();
+    // Every file of the site kept for the next visit without the network,
+    // fetched once the page is up rather than beside its own files.
+    whenIdle(keepForOffline);
+  }
+
+  function keepForOffline() {
+    if ("serviceWorker" in navigator)
+      navigator.serviceWorker.register("sw.js").catch(() => {});
   }
 
   function engineFailed() {
@@ -128,8 +150,17 @@
     try {
       const [portModule, engineModule] = await Promise.all([import("./port.js"), import("./zarvelon-engine.js")]);
       port = portModule.port;
-      // The engine's imports reach the page through its `port` setting.
-      engine = await engineModule.default({ port, onAbort: engineFailed });
+      // The engine's imports reach the page through its `port` setting; its
+      // code is the one compiled above.
+      engine = await engineModule.default({
+        port,
+        onAbort: engineFailed,
+        instantiateWasm(imports, receive) {
+          engineCode.then((code) => WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code)))
+            .catch(engineFailed);
+          return {};
+        },
+      });
     } catch (failure) {
       engineFailed();
       return;
@@ -476,14 +507,13 @@
 
     window.addEventListener("resize", fitWindow);
     fitWindow();
-    refreshPrintSheet(false);
+    // The printed page is no part of the first frame (its date alone takes
+    // the browser's locale data a while to format).
+    whenIdle(() => refreshPrintSheet(false));
     $("txt1").focus();
   }
 
   // The script comes after the window in the page, so the window is there.
   wire();
   loadEngine();
-  // Every file of the site kept for the next visit without the network.
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(() => {});
 })();
