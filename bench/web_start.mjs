@@ -8,8 +8,9 @@
 // the static page then from the browser's cache).
 // Prints one line per figure as "name best median" in seconds, after one
 // untimed warm-up of each; with TRACE=folder, also a performance trace of the
-// last cold start of the page there (Chrome's trace format).
-//   node bench/web_start.mjs [runs] [site folder]
+// last cold start of the page there (Chrome's trace format). More site
+// folders are timed in turn with the first, as page_2, page_3, ...
+//   node bench/web_start.mjs [runs] [site folder...]
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -19,7 +20,8 @@ import { launchChromium } from "../tests/web/chromium.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const runs = Number(process.argv[2] ?? 5);
-const site = path.resolve(process.argv[3] ?? path.join(root, "build-web/site"));
+const sites = (process.argv.length > 3 ? process.argv.slice(3) : [path.join(root, "build-web/site")]).map((site) =>
+  path.resolve(site));
 
 const STATIC_PAGE = `<!doctype html>
 <html lang="ru"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
@@ -87,10 +89,12 @@ fs.writeFileSync(path.join(staticFolder, "index.html"), STATIC_PAGE);
 const servers = [];
 let browser;
 try {
-  servers.push(await serveSite(site), await serveSite(staticFolder));
-  const [pageOrigin, staticOrigin] = servers.map((server) => server.origin);
+  for (const folder of [staticFolder, ...sites])
+    servers.push(await serveSite(folder));
+  const [staticOrigin, ...siteOrigins] = servers.map((server) => server.origin);
   browser = await launchChromium();
-  const pages = { page: pageOrigin, static: staticOrigin };
+  const pages = { static: staticOrigin };
+  siteOrigins.forEach((origin, i) => (pages[i ? `page_${i + 1}` : "page"] = origin));
   const warm = {};
   for (const [name, origin] of Object.entries(pages))
     warm[name] = await warmedContext(browser, origin);

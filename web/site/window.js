@@ -11,12 +11,12 @@
 // are modules it imports, so that neither is a global.
 
 (() => {
-  // The engine's code fetched and compiled from the first moment, beside the
-  // page's own start (the page's head has its files fetched already); a
-  // server that sends the .wasm as another type gets it compiled all the same.
+  // The engine's code, fetched and compiled from the page's head on (its
+  // script element holds the promise); a server that sends the .wasm as
+  // another type, or a browser without compileStreaming, gets it compiled here.
   const ENGINE_CODE = "zarvelon-engine.wasm";
   const engineCode = location.protocol === "file:" ? null :
-    WebAssembly.compileStreaming(fetch(ENGINE_CODE, { credentials: "same-origin" }))
+    Promise.resolve(document.getElementById("engine-code").code ?? Promise.reject(new Error("not streamed")))
       .catch(() => fetch(ENGINE_CODE, { credentials: "same-origin" }).then((response) => {
         if (!response.ok)
           throw new Error(response.statusText);
