@@ -13,8 +13,6 @@ namespace {
 // integer arithmetic.
 constexpr double TEXT_REACH = 1e5;
 
-constexpr float ALL = std::numeric_limits<float>::infinity();
-
 DevicePoint operator+(DevicePoint a, DevicePoint b) { return {a.x + b.x, a.y + b.y}; }
 DevicePoint operator*(double t, DevicePoint p) { return {t * p.x, t * p.y}; }
 
@@ -54,16 +52,15 @@ FloatSpan floatsOnPixel(float v, double origin, double factor, int pixel)
 
 void Raster::resize(int width, int height, int dotSize)
 {
-    forgetLitCell();
     width_ = width;
     height_ = height;
     dotSize_ = dotSize;
     findNearCell();
+    forgetLitCell();
 }
 
 void Raster::setScale(float x1, float y1, float x2, float y2)
 {
-    forgetLitCell();
     originX_ = x1;
     originY_ = y1;
     factorX_ = width_ / (double(x2) - double(x1));
@@ -72,6 +69,7 @@ void Raster::setScale(float x1, float y1, float x2, float y2)
     bottomEdge_ = y2;
     scaled_ = true;
     findNearCell();
+    forgetLitCell();
 }
 
 // Where an axis's image begins and ends in user units, widened well past what
@@ -82,7 +80,7 @@ void Raster::setScale(float x1, float y1, float x2, float y2)
 void Raster::findNearCell()
 {
     if (!scaled_) {
-        setCell(NEAR_LANES, NO_CELL);
+        nearCell_ = NO_CELL;
         return;
     }
     const auto span = [](double origin, double factor, int pixels, float edge) -> std::pair<float, float> {
@@ -101,15 +99,36 @@ void Raster::findNearCell()
     };
     const auto [xLow, xHigh] = span(originX_, factorX_, width_, rightEdge_);
     const auto [yLow, yHigh] = span(originY_, factorY_, height_, bottomEdge_);
-    setCell(NEAR_LANES, {xLow, xHigh, yLow, yHigh});
+    nearCell_ = {xLow, xHigh, yLow, yHigh};
 }
 
-void Raster::setCell(int lanes, const Cell& cell)
+void Raster::refuse(const Cell& cell)
 {
-    bounds_.low[lanes] = cell.xLow;
-    bounds_.low[lanes + 1] = cell.yLow;
-    bounds_.high[lanes] = cell.xHigh;
-    bounds_.high[lanes + 1] = cell.yHigh;
+    refused_[0] = cell.xHigh;
+    refused_[1] = cell.yHigh;
+    refused_[2] = -cell.xLow;
+    refused_[3] = -cell.yLow;
+    refusingSide_ = false;
+}
+
+// The bounds are the floats just past the near cell's, so the side holds
+// exactly what lies past it (and NaN lies past no side).
+void Raster::refuseSideOf(float x, float y)
+{
+    const Cell& n = nearCell_;
+    Cell side{-ALL, ALL, -ALL, ALL};
+    if (x < n.xLow)
+        side.xHigh = std::nextafter(n.xLow, -ALL);
+    else if (x > n.xHigh)
+        side.xLow = std::nextafter(n.xHigh, ALL);
+    else if (y < n.yLow)
+        side.yHigh = std::nextafter(n.yLow, -ALL);
+    else if (y > n.yHigh)
+        side.yLow = std::nextafter(n.yHigh, ALL);
+    else
+        return;
+    refuse(side);
+    refusingSide_ = true;
 }
 
 DevicePoint Raster::toDevice(double x, double y) const
@@ -154,9 +173,16 @@ void Raster::setDot(PixelImage image, int x, int y) const
 
 bool Raster::plotNewPoint(PixelImage image, float x, float y)
 {
-    const DevicePoint p = toDrawing(x, y);
-    if (!inside(p))
+    // Back from a side onto the lit pixel's floats: refused as before the path left.
+    if (refusingSide_ && litCell_.holds(x, y)) {
+        refuse(litCell_);
         return false;
+    }
+    const DevicePoint p = toDrawing(x, y);
+    if (!inside(p)) {
+        refuseSideOf(x, y);
+        return false;
+    }
     const int px = static_cast<int>(p.x);
     const int py = static_cast<int>(p.y);
     if (dotSize_ == 1)
@@ -169,7 +195,8 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
     if (litRepeats_ == 2) {
         const FloatSpan xs = floatsOnPixel(x, originX_, factorX_, px);
         const FloatSpan ys = floatsOnPixel(y, originY_, factorY_, py);
-        setCell(LIT_LANES, {xs.low, xs.high, ys.low, ys.high});
+        litCell_ = {xs.low, xs.high, ys.low, ys.high};
+        refuse(litCell_);
     }
     litX_ = px;
     litY_ = py;
@@ -178,7 +205,9 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
 
 void Raster::forgetLitCell()
 {
-    setCell(LIT_LANES, NO_CELL);
+    litCell_ = NO_CELL;
+    // Before a scale nothing is drawn.
+    refuse(scaled_ ? NO_CELL : Cell{-ALL, ALL, -ALL, ALL});
     litX_ = litY_ = -1;
     litRepeats_ = 0;
 }

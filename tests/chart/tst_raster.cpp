@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -48,9 +49,10 @@ void TestRaster::offImageRefusalMatchesTheMapping_data()
     QTest::newRow("no width") << QList<float>{5, 3, 5, -1};
 }
 
-// Points on and around each edge of the image, on and off it: the inline
-// test may let an off-image point through to the mapping, never the other
-// way round.
+// Points on and around each edge of the image, on and off it, each after a
+// point that leaves the refused cell a side of the image (itself, or one far
+// past each side): the inline test may let an off-image point through to the
+// mapping, never the other way round.
 void TestRaster::offImageRefusalMatchesTheMapping()
 {
     QFETCH(QList<float>, scale);
@@ -59,21 +61,30 @@ void TestRaster::offImageRefusalMatchesTheMapping()
         xs.push_back(v);
     for (float v : around(scale[3], 40))
         ys.push_back(v);
+    constexpr float FAR = std::numeric_limits<float>::infinity();
     std::vector<std::uint32_t> pixels(std::size_t(WIDTH) * HEIGHT);
+    const zarvelon::PixelImage image{pixels.data(), WIDTH};
     int drawn = 0;
     for (float x : xs)
-        for (float y : ys) {
-            zarvelon::Raster fast, full;
-            for (zarvelon::Raster* r : {&fast, &full}) {
-                r->resize(WIDTH, HEIGHT, 1);
-                r->setScale(scale[0], scale[1], scale[2], scale[3]);
+        for (float y : ys)
+            for (const QPointF before : {QPointF(x, y), QPointF(-FAR, y), QPointF(FAR, y), QPointF(x, -FAR), QPointF(x, FAR)}) {
+                zarvelon::Raster fast, full;
+                for (zarvelon::Raster* r : {&fast, &full}) {
+                    r->resize(WIDTH, HEIGHT, 1);
+                    r->setScale(scale[0], scale[1], scale[2], scale[3]);
+                }
+                const float bx = float(before.x()), by = float(before.y());
+                if (!fast.changesNothing(bx, by) && fast.plotNewPoint(image, bx, by))
+                    continue; // lit: the refused cell is no side
+                const bool fastLit = !fast.changesNothing(x, y) && fast.plotNewPoint(image, x, y);
+                const bool fullLit = full.plotNewPoint(image, x, y);
+                QVERIFY2(fastLit == fullLit, qPrintable(QString("%1, %2 after %3, %4")
+                                                            .arg(double(x), 0, 'g', 9)
+                                                            .arg(double(y), 0, 'g', 9)
+                                                            .arg(double(bx))
+                                                            .arg(double(by))));
+                drawn += fullLit;
             }
-            const zarvelon::PixelImage image{pixels.data(), WIDTH};
-            const bool fastLit = !fast.changesNothing(x, y) && fast.plotNewPoint(image, x, y);
-            const bool fullLit = full.plotNewPoint(image, x, y);
-            QVERIFY2(fastLit == fullLit, qPrintable(QString("%1, %2").arg(double(x), 0, 'g', 9).arg(double(y), 0, 'g', 9)));
-            drawn += fullLit;
-        }
     if (scale[0] != scale[2])
         QVERIFY(drawn > 0);
 }
@@ -85,25 +96,41 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints_data()
     // of the lit pixel would pass at its mirror, where it should not.
     QTest::addColumn<QPointF>("next");
     QTest::addColumn<bool>("onLitPixel");
-    QTest::newRow("the lit pixel") << QPointF(5.25, 2.75) << true;
-    QTest::newRow("same column, another row") << QPointF(5.5, 5.5) << false;
-    QTest::newRow("same row, another column") << QPointF(2.5, 2.5) << false;
-    QTest::newRow("the mirror pixel") << QPointF(2.5, 5.5) << false;
+    QTest::addColumn<bool>("leftFirst"); // a point off the image between
+    QTest::newRow("the lit pixel") << QPointF(5.25, 2.75) << true << false;
+    QTest::newRow("same column, another row") << QPointF(5.5, 5.5) << false << false;
+    QTest::newRow("same row, another column") << QPointF(2.5, 2.5) << false << false;
+    QTest::newRow("the mirror pixel") << QPointF(2.5, 5.5) << false << false;
+    QTest::newRow("the lit pixel, back from off the image") << QPointF(5.25, 2.75) << true << true;
+    QTest::newRow("another pixel, back from off the image") << QPointF(2.5, 2.5) << false << true;
 }
 
 // Three points on one pixel make it the lit one; the next point is refused
-// only when it lands there too.
+// only when it lands there too, inline, or once the path has left the image,
+// by plotNewPoint, which refuses the lit pixel inline again from then on.
 void TestRaster::litPixelRefusesOnlyItsOwnPoints()
 {
     QFETCH(QPointF, next);
     QFETCH(bool, onLitPixel);
+    QFETCH(bool, leftFirst);
     std::vector<std::uint32_t> pixels(100);
+    const zarvelon::PixelImage image{pixels.data(), 10};
     zarvelon::Raster raster;
     raster.resize(10, 10, 1);
     raster.setScale(0, 10, 10, 0);
+    const auto plot = [&](float x, float y) { return !raster.changesNothing(x, y) && raster.plotNewPoint(image, x, y); };
     for (int i = 0; i < 3; ++i)
-        QVERIFY(raster.changesNothing(5.5f, 2.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 2.5f));
-    QCOMPARE(raster.changesNothing(float(next.x()), float(next.y())), onLitPixel);
+        plot(5.5f, 2.5f);
+    const float x = float(next.x()), y = float(next.y());
+    if (!leftFirst) {
+        QCOMPARE(raster.changesNothing(x, y), onLitPixel);
+        return;
+    }
+    QVERIFY(!plot(20, 2.5f));
+    QVERIFY(raster.changesNothing(30, 2.5f));
+    QCOMPARE(plot(x, y), !onLitPixel);
+    if (onLitPixel)
+        QVERIFY(raster.changesNothing(5.5f, 2.5f));
 }
 
 QTEST_APPLESS_MAIN(TestRaster)

@@ -36,33 +36,27 @@ public:
     bool scaled() const { return scaled_; }
 
     // Moves the current position (where a label starts) to the point. True
-    // when plotting it would change nothing: it lands on the pixel the last
-    // ones lit (a dense plot is mostly that), or plainly off the image (a path
-    // that has left the chart is all that). Both are told apart inline, and
-    // cost little more than the bare arithmetic of the point.
+    // when plotting it would change nothing: it lies in the refused cell,
+    // either the floats on the pixel the last points lit (a dense plot is
+    // mostly that) or the side of the image a path has left it by (all of
+    // such a path from then on). Told apart inline by one test of a box, at
+    // little more than the bare arithmetic of the point.
     bool changesNothing(float x, float y)
     {
         currentX_ = x;
         currentY_ = y;
 #if defined(__SSE2__)
-        // One comparison of four lanes and one test of its sign bits, lane i
-        // bit i: a lane is set where its coordinate is within its bounds (NaN
-        // never is). Both of the lit pixel's (bits 0 and 1), or not both of
-        // the image's (bits 2 and 3): all masks but 12, 13 and 14.
-        const Lanes at = {x, y, x, y};
-        const unsigned within = unsigned(__builtin_ia32_movmskps(Lanes((bounds_.low <= at) & (at <= bounds_.high))));
-        return within - 12 > 2;
+        // (x, y, −x, −y) against (xHigh, yHigh, −xLow, −yLow): one comparison
+        // of four lanes, then one test of its four sign bits (NaN is in no box).
+        // The sign flip as one mask on {x, y, x, y}, which the compiler
+        // builds in one shuffle; written lane by lane it takes six.
+        using Bits = unsigned __attribute__((vector_size(16)));
+        const Lanes at = Lanes(Bits(Lanes{x, y, x, y}) ^ Bits{0, 0, 0x80000000, 0x80000000});
+        return __builtin_ia32_movmskps(Lanes(at <= refused_)) == 15;
 #else
         // Without vector registers (WebAssembly as built here) the lanes are
-        // compared one by one, and a point on the lit pixel leaves after its
-        // four: `&`, not `&&`, so that the compiler keeps that one exit rather
-        // than folding the last of them into the image's test, which every
-        // point of a dense plot then paid for as well.
-        const Lanes& low = bounds_.low;
-        const Lanes& high = bounds_.high;
-        if ((x >= low[0]) & (x <= high[0]) & (y >= low[1]) & (y <= high[1]))
-            return true;
-        return !((x >= low[2]) & (x <= high[2]) & (y >= low[3]) & (y <= high[3]));
+        // compared one by one; `&`, not `&&`, keeps it free of branches.
+        return (x <= refused_[0]) & (y <= refused_[1]) & (-x <= refused_[2]) & (-y <= refused_[3]);
 #endif
     }
     // A point changesNothing let through. True when it lit a pixel.
@@ -106,31 +100,33 @@ private:
     float rightEdge_ = std::numeric_limits<float>::quiet_NaN();
     float bottomEdge_ = std::numeric_limits<float>::quiet_NaN();
     float currentX_ = 0, currentY_ = 0;
+    // A box of user coordinates, its bounds included.
+    struct Cell {
+        float xLow, xHigh, yLow, yHigh;
+        bool holds(float x, float y) const { return x >= xLow && x <= xHigh && y >= yLow && y <= yHigh; }
+    };
+    static constexpr Cell NO_CELL = {1, 0, 1, 0}; // empty: low above high
     // The user coordinates that map onto the pixel plotPoint lit last, known
-    // once a few points have landed there (empty, low above high, until
-    // then), and those that may map onto the image, a little wider than the
-    // image's own, since the exact test is the mapped point's: a point outside
-    // them is surely off the image (empty until a scale is set). Kept as the
-    // lanes x, y of the lit pixel, then x, y of the image, so that one vector
-    // comparison tests a point against both.
+    // once a few points have landed there (NO_CELL until then).
+    Cell litCell_ = NO_CELL;
+    // Those that may map onto the image, a little wider than the image's own,
+    // since the exact test is the mapped point's: a point outside them is
+    // surely off the image (NO_CELL until a scale is set).
+    Cell nearCell_ = NO_CELL;
+    // The cell changesNothing refuses, as the lanes it compares: the lit
+    // cell, or the side of the near cell the last point left it by, all
+    // of it off the image.
 #if defined(__SSE2__)
     using Lanes = float __attribute__((vector_size(16)));
 #else
-    // Plain floats where the lanes are compared one by one: a vector would
-    // be read whole, the image's lanes too, before the lit pixel's test.
     using Lanes = float[4];
 #endif
-    struct Bounds {
-        Lanes low = {1, 1, 1, 1}, high = {0, 0, 0, 0};
-    } bounds_;
-    // A box of user coordinates, put into its lanes: the lit pixel's begin at
-    // LIT_LANES, the image's at NEAR_LANES.
-    struct Cell {
-        float xLow, xHigh, yLow, yHigh;
-    };
-    static constexpr Cell NO_CELL = {1, 0, 1, 0}; // empty: low above high
-    static constexpr int LIT_LANES = 0, NEAR_LANES = 2;
-    void setCell(int lanes, const Cell& cell);
+    static constexpr float ALL = std::numeric_limits<float>::infinity();
+    Lanes refused_ = {ALL, ALL, ALL, ALL}; // everything but NaN, as before a scale
+    bool refusingSide_ = false;
+    void refuse(const Cell& cell);
+    // Refuses the side of the near cell a point lies past, if any.
+    void refuseSideOf(float x, float y);
     void findNearCell();
     int litX_ = -1, litY_ = -1;
     int litRepeats_ = 0; // points on the lit pixel since the first
