@@ -24,6 +24,7 @@
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
+#include "chart/plot_list.h"
 #include "app/identity.h"
 #include "services/services.h"
 #include "services/window_layout.h"
@@ -130,7 +131,7 @@ void plot(benchmark::State& state, Path path, double t)
     benchmark::DoNotOptimize(canvas->image().constBits());
     // The points the last Plot drew, as it keeps them (its counter is
     // accumulated, so not exactly 1000·t + 1).
-    const auto points = std::int64_t(zarvelon::lastPlot().points);
+    const auto points = std::int64_t(zarvelon::plotsSinceClear().back().points);
     state.SetItemsProcessed(points * state.iterations());
     state.counters["points"] = double(points);
     // Screen repaints of the canvas per plot: one.

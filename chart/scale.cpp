@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/numeric_rules.h"
 #include "services/services.h"
@@ -152,27 +153,35 @@ void runSetScale()
     if (spacingYText.empty())
         return;
 
-    const std::optional<double> extentXValue = strictNumber(extentXText);
-    const std::optional<double> extentYValue = strictNumber(extentYText);
-    if (const std::string problem = extentsProblem(extentXText, extentXValue, extentYText, extentYValue);
-        !problem.empty()) {
-        showMessage(problem, SCALE_TITLE, MessageIcon::Error);
+    const ChartExtents answers{extentXText, extentYText, spacingXText, spacingYText};
+    if (const std::optional<ScaleRefusal> refusal = scaleRefusal(answers)) {
+        showMessage(refusal->text, refusal->title, MessageIcon::Error);
         return;
     }
-    const double extentX = *extentXValue;
-    const double extentY = *extentYValue;
-    const double spacingX = readFieldNumber(spacingXText);
-    const double spacingY = readFieldNumber(spacingYText);
-    if (!spacingUsable(extentX, spacingX) || !spacingUsable(extentY, spacingY)) {
-        showMessage(BAD_SPACING_TEXT, SPACING_TITLE, MessageIcon::Error);
-        return;
-    }
+    drawScale(answers);
+}
 
-    setChartExtents({extentXText, extentYText, spacingXText, spacingYText});
+std::optional<ScaleRefusal> scaleRefusal(const ChartExtents& answers)
+{
+    const std::optional<double> extentX = strictNumber(answers.extentX);
+    const std::optional<double> extentY = strictNumber(answers.extentY);
+    if (std::string problem = extentsProblem(answers.extentX, extentX, answers.extentY, extentY); !problem.empty())
+        return ScaleRefusal{std::move(problem), SCALE_TITLE};
+    if (!spacingUsable(*extentX, readFieldNumber(answers.spacingX)) ||
+        !spacingUsable(*extentY, readFieldNumber(answers.spacingY)))
+        return ScaleRefusal{BAD_SPACING_TEXT, SPACING_TITLE};
+    return std::nullopt;
+}
+
+void drawScale(const ChartExtents& answers)
+{
+    const double extentX = *strictNumber(answers.extentX);
+    const double extentY = *strictNumber(answers.extentY);
+    setChartExtents(answers);
     const double margin = axisMargin(extentY);
     setScale(0, static_cast<float>(extentY), static_cast<float>(extentX), static_cast<float>(-margin));
-    drawAxis(Axis::X, extentX, spacingX);
-    drawAxis(Axis::Y, extentY, spacingY);
+    drawAxis(Axis::X, extentX, readFieldNumber(answers.spacingX));
+    drawAxis(Axis::Y, extentY, readFieldNumber(answers.spacingY));
 }
 
 } // namespace zarvelon

@@ -188,13 +188,15 @@ QString refusal(const QString& fileName, QString& target)
 
 bool writePng(QSaveFile& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
 
-bool writeCsv(QSaveFile& file)
+// Cancelled with its progress dialog, the file is not written at all.
+bool writeCsv(QSaveFile& file, bool& cancelled)
 {
     bool complete = true;
-    zarvelon::writePointTable([&file, &complete](std::string_view piece) {
+    const zarvelon::TableOutcome outcome = zarvelon::writePointTable([&file, &complete](std::string_view piece) {
         complete = complete && file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
     });
-    return complete;
+    cancelled = outcome == zarvelon::TableOutcome::Cancelled;
+    return complete && outcome == zarvelon::TableOutcome::Written;
 }
 
 bool writePdf(QSaveFile& file, Form1& window)
@@ -315,7 +317,7 @@ void saveChartAs(Form1& window)
 
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
-    if (format == ChartFormat::Csv && zarvelon::lastPlot().points == 0) {
+    if (format == ChartFormat::Csv && zarvelon::pointTableSize() == 0) {
         zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
         return false;
     }
@@ -326,7 +328,7 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
         // target, which the QSaveFile removes unless committed.
         QSaveFile file(target);
         const bool opened = file.open(QIODevice::WriteOnly);
-        bool written = opened;
+        bool written = opened, cancelled = false;
         if (written) {
             switch (format) {
             case ChartFormat::Png:
@@ -336,10 +338,12 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
                 written = writePdf(file, window);
                 break;
             case ChartFormat::Csv:
-                written = writeCsv(file);
+                written = writeCsv(file, cancelled);
                 break;
             }
         }
+        if (cancelled)
+            return false; // the temporary file goes with the QSaveFile
         // A whole PNG can sit in the file's buffer: a full disk shows only
         // when it is flushed, and commit() would rename the short file over
         // the old one. So any error, at any step, stops it here.

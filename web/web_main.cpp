@@ -26,11 +26,13 @@ constexpr double WARM_UP_SECONDS = 100;
 
 std::string tip;
 std::string scale;
-std::string table;
 
 } // namespace
 
 extern "C" {
+
+// The page's side (web_imports.js).
+void js_table_piece(const char* piece, std::size_t length);
 
 // A button by its name: the handler it runs, then the canvas shown once.
 EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
@@ -80,20 +82,18 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_scale()
     return scale.c_str();
 }
 
-// The last Plot's points as the CSV table, for a download: valid until
-// zarvelon_release_point_table. Without a plot a message says so, and null.
-EMSCRIPTEN_KEEPALIVE const char* zarvelon_point_table()
+// The plots' points as the CSV table, handed to the page piece by piece
+// (a long one is a hundred megabytes, more than the engine should hold at
+// once), with progress and Cancel. 1 once it is whole; without a point a
+// message says so, and 0; cancelled, 0.
+EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
 {
-    table = zarvelon::pointTable();
-    if (table.empty()) {
+    const zarvelon::TableOutcome outcome = zarvelon::writePointTable(
+        [](std::string_view piece) { js_table_piece(piece.data(), piece.size()); });
+    if (outcome == zarvelon::TableOutcome::NoPoints)
         zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
-        return nullptr;
-    }
-    return table.c_str();
+    return outcome == zarvelon::TableOutcome::Written;
 }
-
-// A long plot's table is tens of megabytes: given back once it is downloaded.
-EMSCRIPTEN_KEEPALIVE void zarvelon_release_point_table() { std::string().swap(table); }
 
 } // extern "C"
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/identity.h"
+#include "chart/plot_list.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/chart_export.h"
@@ -219,6 +220,7 @@ private slots:
     void dialogWritesTheChosenFormat();
     void replacingAFileAsksFirst();
     void tableOfThePlottedPoints();
+    void cancelledTableLeavesTheOldFile();
     void noTableWithoutAPlot_data();
     void noTableWithoutAPlot();
     void dialogReopensInTheFolderLastSavedTo();
@@ -386,10 +388,36 @@ void TestChartExport::tableOfThePlottedPoints()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1000);
-    QCOMPARE(rows[0], QString("Время τ, с;x, м;y, м"));
-    QCOMPARE(rows[1], QString("0;0;0"));
-    QVERIFY2(rows[1000].startsWith("0,999;") || rows[1000].startsWith("0,99900000000"), qPrintable(rows[1000]));
-    QCOMPARE(rows[1000].count(';'), 2);
+    QCOMPARE(rows[0], QString("№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с"));
+    QCOMPARE(rows[1], QString("1;0,000;0;0;8,66025403750255;5,00000000059208;10") /* V = 10 at 30° */);
+    QVERIFY2(rows[1000].startsWith("1;0,999;"), qPrintable(rows[1000]));
+    QCOMPARE(rows[1000].count(';'), 6);
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+// A table long enough to show its progress, cancelled there: the file that
+// stood under the name is as it was, and nothing is left beside it.
+void TestChartExport::cancelledTableLeavesTheOldFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("траектория.csv");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    Form1 w;
+    w.show();
+    plotExample(w);
+    zarvelon::PlotEntry longPlot = zarvelon::plotsSinceClear().back();
+    longPlot.points = 20'000'000'000; // minutes of stepping τ
+    zarvelon::addPlot(longPlot);
+    ModalAnswerer answerer;
+    answerer.cancelProgress();
+    QVERIFY(!saveChart(w, path, ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
+    QCOMPARE(answerer.seen().at(0).text, QString("Идёт запись таблицы точек…"));
+    QCOMPARE(contents(path), QByteArray("old"));
     QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
 }
 

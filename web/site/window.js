@@ -275,20 +275,22 @@
     chart.toBlob((png) => download(png, SAVE_NAME), "image/png");
   }
 
-  // The last plot's points as a CSV download; without a plot the engine says
-  // in a message that there is nothing to save.
+  // The points of the plots since Clear as a CSV download, downloaded only
+  // once whole; without a point the engine says in a message that there is
+  // nothing to save. A long one shows its progress, and Cancel downloads nothing.
   async function saveTable() {
     hideMenu();
     if (!atRest())
       return;
     port.state.busy = true;
     try {
-      const table = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
+      const whole = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
       // Its bytes as they are: decoding them as text would drop the byte order mark.
-      if (table)
-        download(new Blob([engine.HEAPU8.slice(table, engine.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
+      const pieces = port.takeTable();
+      if (whole)
+        download(new Blob(pieces, { type: "text/csv" }), TABLE_NAME);
     } finally {
-      engine._zarvelon_release_point_table();
+      port.takeTable();
       port.state.busy = false;
     }
     chart.focus();

@@ -144,6 +144,16 @@ inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, 
 // What the handlers draw on: the box inside its frame.
 inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
 
+// What the chart shows, told to a screen reader after every handler, before
+// the chart's description: the scale as on the printed page, then each plot
+// since Clear. %1: the plot's number; %2, %3: its highest point's x and y;
+// %4, %5: its last point's; %6: whether it left the chart.
+inline constexpr const char* CHART_PLOT = "Траектория %1: наивысшая точка x = %2, y = %3; последняя точка x = %4, y = %5; %6.";
+inline constexpr const char* CHART_PLOT_LEFT = "выходит за пределы графика";
+inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах графика";
+inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
+inline constexpr const char* CHART_NO_PLOT = "Траектория не построена.";
+
 // The chart's printed page, in both programs: the heading beside the
 // program's name, and the line with the last Set scale's answers.
 inline constexpr const char* PAGE_HEADING = "график траектории брошенного тела";
