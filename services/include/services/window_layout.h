@@ -154,6 +154,10 @@ inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах г�
 inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
 inline constexpr const char* CHART_NO_PLOT = "Траектория не построена.";
 
+// The chart's accessible description: what it shows (the state above, made
+// by the engine), then what it is. The page names the two in this order.
+inline std::string chartDescription(std::string_view state) { return std::string(state) + ' ' + CHART.description; }
+
 // The chart's printed page, in both programs: the heading beside the
 // program's name, and the line with the last Set scale's answers.
 inline constexpr const char* PAGE_HEADING = "график траектории брошенного тела";
