@@ -86,6 +86,24 @@ std::string header(const Rows& rows, std::uint64_t points)
     return out;
 }
 
+// |v| by the basic operations alone, which IEEE arithmetic rounds alike
+// everywhere: the C libraries' hypot differ in the last digit, and both
+// programs must write the same bytes. Scaled where a square would overflow
+// or vanish.
+double speed(const Point& v)
+{
+    if (std::isnan(v.x) || std::isnan(v.y))
+        return std::abs(v.x + v.y);
+    const double large = std::max(std::abs(v.x), std::abs(v.y));
+    if (large == 0 || std::isinf(large))
+        return large;
+    if (large > 1e150 || large < 1e-150) {
+        const double x = v.x / large, y = v.y / large;
+        return large * std::sqrt(x * x + y * y);
+    }
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
 void appendRow(std::string& out, std::size_t plotNumber, const Flight& flight, double tau)
 {
     const Point p = flight.at(tau);
@@ -93,7 +111,7 @@ void appendRow(std::string& out, std::size_t plotNumber, const Flight& flight, d
     out += std::to_string(plotNumber);
     out += ';';
     appendNumber(out, tau, true, TIME_STEP_DECIMALS);
-    for (const double value : {p.x, p.y, v.x, v.y, std::hypot(v.x, v.y)}) {
+    for (const double value : {p.x, p.y, v.x, v.y, speed(v)}) {
         out += ';';
         appendValue(out, value);
     }

@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "calc/calculation.h"
+#include "chart/chart_description.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "chart/point_table.h"
+#include "chart/setup_link.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "services/window_texts.h"
@@ -26,6 +28,8 @@ constexpr double WARM_UP_SECONDS = 100;
 
 std::string tip;
 std::string scale;
+std::string state;
+std::string fragment;
 
 } // namespace
 
@@ -80,6 +84,32 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_scale()
     const zarvelon::ChartExtents extents = zarvelon::chartExtents();
     scale = extents.extentX + '\n' + extents.extentY + '\n' + extents.spacingX + '\n' + extents.spacingY;
     return scale.c_str();
+}
+
+// What the chart shows, in words, for its accessible description; valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_chart_state()
+{
+    state = zarvelon::chartState();
+    return state.c_str();
+}
+
+// The fragment of a link to the setup as it is now; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_setup_fragment()
+{
+    fragment = zarvelon::setupFragment();
+    return fragment.c_str();
+}
+
+// The longest fragment openSetup reads: the page hands over no more than one
+// character beyond it, however long the address.
+EMSCRIPTEN_KEEPALIVE int zarvelon_setup_limit() { return int(zarvelon::MAX_SETUP_FRAGMENT); }
+
+// The page opened with a fragment: the fields and the scale it carries, shown.
+EMSCRIPTEN_KEEPALIVE void zarvelon_open_setup(const char* text)
+{
+    zarvelon::openSetup(text);
+    web::presentCanvas();
 }
 
 // The plots' points as the CSV table, handed to the page piece by piece

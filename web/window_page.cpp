@@ -139,8 +139,12 @@ Page windowPage()
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
-            escaped(chart.accessibleName) + "\"\n              aria-description=\"" + escaped(chart.description) +
-            "\"></canvas>\n    </div>";
+            escaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
+            // What it shows, which the engine writes after every handler and
+            // a screen reader is told of when it changes, then what it is.
+            "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
+            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + escaped(chart.description) +
+            "</div>\n    </div>";
     row("\"id\": " + json(chart.name) + ", \"kind\": \"chart\", \"box\": " + box(chart.box) +
         ", \"frame\": " + std::to_string(chart.frame) + ", \"colour\": " + json(css(chart.frameColour)) +
         ", \"name\": " + json(chart.accessibleName) + ", \"description\": " + json(chart.description));
@@ -180,6 +184,9 @@ std::map<std::string, std::string> words(const Page& page)
         {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
         {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
         {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
+        {"COPY_LINK", escaped(window::COPY_LINK_TEXT)},
+        {"LINK_COPIED", escaped(window::LINK_COPIED)},
+        {"LINK_REFUSED", escaped(window::LINK_REFUSED)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
         {"PAGE_BORDER", std::to_string(PAGE_BORDER)},

@@ -1,8 +1,9 @@
 "use strict";
 // The window's behaviour: the six buttons and Enter in a field start a
 // handler in the engine; fitting the window to the screen; the chart's
-// coordinate tooltip (mouse and finger) and its menu: copy, save, the table
-// of points, print;
+// coordinate tooltip (mouse and finger) and its menu: copy, a link to the
+// setup, save, the table of points, print; the chart described in words;
+// a setup opened from the address;
 // the guide (F1); loading the engine and the service worker.
 //
 // A classic script, not a module: opened from a file, where browsers load no
@@ -73,6 +74,7 @@
       await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
       port.state.busy = false;
+      describeChart();
       refreshPrintSheet(false);
       // The chart's picture for paper when the page is idle, outside the click's time.
       whenIdle(() => refreshPrintSheet(true));
@@ -92,10 +94,29 @@
     });
   }
 
+  // What the chart shows, for its accessible description; a screen reader
+  // is told when it changes.
+  function describeChart() {
+    $("chart-state").textContent = engine.UTF8ToString(engine._zarvelon_chart_state());
+  }
+
+  // An address with a setup in its fragment fills the fields and repeats its
+  // Set scale; the engine reads it and passes over whatever is wrong in it.
+  // A fragment longer than the engine reads is handed over cut, one
+  // character too long, so that it is refused whole.
+  function openSetupLink() {
+    const fragment = location.hash.slice(1, engine._zarvelon_setup_limit() + 2);
+    if (fragment)
+      engine.ccall("zarvelon_open_setup", null, ["string"], [fragment]);
+  }
+
   function engineReady() {
     ready = true;
     port.state.busy = false;
     say("");
+    openSetupLink();
+    describeChart();
+    refreshPrintSheet(false);
     document.documentElement.classList.remove("loading");
     if (pendingCommand !== null) {
       const command = pendingCommand;
@@ -255,6 +276,30 @@
       }
       chart.focus();
     }
+  }
+
+  // A link to this page with the setup as it is now.
+  async function copyLink() {
+    hideMenu();
+    if (!atRest())
+      return;
+    const item = $("copy-link");
+    const link = location.href.replace(/#.*$/, "") + "#" + engine.UTF8ToString(engine._zarvelon_setup_fragment());
+    try {
+      if (!navigator.clipboard)
+        throw new Error("no asynchronous clipboard");
+      await navigator.clipboard.writeText(link);
+      $("announce").textContent = item.dataset.copied;
+      port.tell("zarvelon-link-copied", link);
+    } catch (refusal) {
+      port.state.busy = true;
+      try {
+        await port.showMessage(item.dataset.refused + "\n" + link, item.textContent, "warning");
+      } finally {
+        port.state.busy = false;
+      }
+    }
+    chart.focus();
   }
 
   function download(blob, name) {
@@ -439,6 +484,7 @@
         action();
     };
     $("copy-chart").addEventListener("click", choose(copyChart));
+    $("copy-link").addEventListener("click", choose(copyLink));
     $("save-chart").addEventListener("click", choose(saveChart));
     $("save-table").addEventListener("click", choose(saveTable));
     $("print-chart").addEventListener("click", choose(printChart));

@@ -154,6 +154,14 @@ inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах г�
 inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
 inline constexpr const char* CHART_NO_PLOT = "Траектория не построена.";
 
+// The page's chart menu item that copies a link to the setup (the fields and
+// the last Set scale), what it says once copied, and the message, followed
+// by the link, when the browser refuses.
+inline constexpr const char* COPY_LINK_TEXT = "Копировать ссылку";
+inline constexpr const char* LINK_COPIED = "Ссылка скопирована в буфер обмена.";
+inline constexpr const char* LINK_REFUSED =
+    "Браузер не дал скопировать ссылку в буфер обмена. Выделите её здесь и скопируйте сами:";
+
 // The chart's accessible description: what it shows (the state above, made
 // by the engine), then what it is. The page names the two in this order.
 inline std::string chartDescription(std::string_view state) { return std::string(state) + ' ' + CHART.description; }
