@@ -1,0 +1,103 @@
+// The table of the points of the plots since Clear, saved from the real window as CSV.
+#include <QtTest>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include "chart/plot_list.h"
+#include "chart_export_support.h"
+#include "testing/modal_answerer.h"
+#include "ui/chart_export.h"
+#include "ui/form1.h"
+
+class TestChartTable : public QObject {
+    Q_OBJECT
+    QTemporaryDir configHome;
+private slots:
+    void initTestCase() { startChartTests(configHome); }
+    void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
+    void tableOfThePlottedPoints();
+    void cancelledTableLeavesTheOldFile();
+    void noTableWithoutAPlot_data();
+    void noTableWithoutAPlot();
+};
+
+// The example's table: the BOM, the header, one row a point from τ = 0 to the
+// last point drawn (t = 1: τ just below 1), semicolons and decimal commas.
+void TestChartTable::tableOfThePlottedPoints()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.csv");
+    QVERIFY(saveChart(w, path, ChartFormat::Csv));
+    const QByteArray bytes = contents(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 1 + 1000);
+    QCOMPARE(rows[0], QString("№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с"));
+    QCOMPARE(rows[1], QString("1;0,000;0;0;8,66025403750255;5,00000000059208;10")); // V = 10 at 30°
+    QVERIFY2(rows[1000].startsWith("1;0,999;"), qPrintable(rows[1000]));
+    QCOMPARE(rows[1000].count(';'), 6);
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+// A table long enough to show its progress, cancelled there: the file that
+// stood under the name is as it was, and nothing is left beside it.
+void TestChartTable::cancelledTableLeavesTheOldFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("траектория.csv");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    Form1 w;
+    w.show();
+    plotExample(w);
+    zarvelon::PlotEntry longPlot = zarvelon::plotsSinceClear().back();
+    longPlot.points = 20'000'000'000; // minutes of stepping τ
+    zarvelon::addPlot(longPlot);
+    ModalAnswerer answerer;
+    answerer.cancelProgress();
+    QVERIFY(!saveChart(w, path, ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
+    QCOMPARE(answerer.seen().at(0).text, QString("Идёт запись таблицы точек…"));
+    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+void TestChartTable::noTableWithoutAPlot_data()
+{
+    QTest::addColumn<bool>("plottedAndCleared");
+    QTest::newRow("nothing plotted yet") << false;
+    QTest::newRow("plotted, then cleared") << true;
+}
+
+void TestChartTable::noTableWithoutAPlot()
+{
+    QFETCH(bool, plottedAndCleared);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    if (plottedAndCleared) {
+        plotExample(w);
+        click(w, "Command5");
+    }
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    QVERIFY(!saveChart(w, folder.filePath("траектория.csv"), ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    const SeenDialog& message = answerer.seen().at(0);
+    QCOMPARE(message.title, FAILURE_TITLE);
+    QCOMPARE(message.icon, int(QMessageBox::Warning));
+    QCOMPARE(message.text, QString("Таблицу точек сохранить нельзя: график ещё не построен или очищен. "
+                                   "Нажмите «построение графика» и сохраните снова."));
+    QCOMPARE(entries(folder.path()), QStringList{});
+}
+
+QTEST_MAIN(TestChartTable)
+#include "tst_chart_table.moc"
