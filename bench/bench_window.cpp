@@ -107,9 +107,10 @@ private:
 void plot(benchmark::State& state, Path path, double t)
 {
     Form1 window;
-    const auto values = zarvelon::plotRecordOf(flight(path, t), 0).inputs;
+    const zarvelon::MotionInputs in = flight(path, t);
+    const double values[] = {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
     for (int i = 0; i < 9; ++i)
-        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
+        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[i])));
     window.chartExtents() = extentsFor(path, t);
     auto* button = window.findChild<QPushButton*>("Command4");
     auto* canvas = window.canvas();
