@@ -60,7 +60,11 @@ std::string chartState()
     const auto& plots = plotsSinceClear();
     if (plots.empty())
         return text + ' ' + window::CHART_NO_PLOT;
-    for (std::size_t i = 0; i < plots.size(); ++i)
+    // A screen reader hears it after every button: the last few plots only.
+    const std::size_t first = plots.size() > window::CHART_PLOTS_TOLD ? plots.size() - window::CHART_PLOTS_TOLD : 0;
+    if (first > 0)
+        text += ' ' + filled(window::CHART_EARLIER_PLOTS, {std::to_string(first)});
+    for (std::size_t i = first; i < plots.size(); ++i)
         text += ' ' + plotText(i + 1, plots[i].path);
     return text;
 }

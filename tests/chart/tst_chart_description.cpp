@@ -62,6 +62,7 @@ private slots:
     void summaryIsThatOfThePointsDrawn_data();
     void summaryIsThatOfThePointsDrawn();
     void describesScaleAndEveryPlot();
+    void describesTheLastTenPlots();
     void describesNothingYet();
 };
 
@@ -126,6 +127,20 @@ void TestChartDescription::describesScaleAndEveryPlot()
                      "Траектория 2: наивысшая точка x = 4.42, y = 3.827; последняя точка x = 10, y = -2.279; "
                      "выходит за пределы графика. "
                      "Траектория 3: ни одной точки."));
+}
+
+// After many plots a screen reader hears the last ten, not a list that
+// grows with every Plot.
+void TestChartDescription::describesTheLastTenPlots()
+{
+    freshChart();
+    for (int i = 0; i < 12; ++i)
+        plot({"10", "45", "-1", "0", "0", "1"});
+    QString expected = "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1. "
+                       "Более ранних траекторий: 2.";
+    for (int n = 3; n <= 12; ++n)
+        expected += QString(" Траектория %1: ни одной точки.").arg(n);
+    QCOMPARE(QString::fromStdString(zarvelon::chartState()), expected);
 }
 
 void TestChartDescription::describesNothingYet()

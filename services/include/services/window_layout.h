@@ -153,6 +153,9 @@ inline constexpr const char* CHART_PLOT_LEFT = "выходит за предел
 inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах графика";
 inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
 inline constexpr const char* CHART_NO_PLOT = "Траектория не построена.";
+// Only the last plots are told, after how many came before them (%1).
+inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
+inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
 
 // The page's chart menu item that copies a link to the setup (the fields and
 // the last Set scale), what it says once copied, and the message, followed
