@@ -12,6 +12,7 @@
 #include "calc/motion.h"
 #include "chart/plot.h"
 #include "chart/plot_list.h"
+#include "chart/tau_steps.h"
 #include "services/services.h"
 
 namespace zarvelon {
@@ -161,16 +162,17 @@ bool stepTo(TableWriter& writer, std::uint64_t& at, double& tau, const std::uint
 {
     while (at < wanted) {
         const std::uint64_t until = std::min(wanted, at + REPORT_EVERY);
-        for (; at < until; ++at)
-            advanceTau(tau);
+        tau = tauAfterSteps(tau, until - at);
+        at = until;
         if (at < wanted && !writer.report(at))
             return false;
     }
     return true;
 }
 
-// Every row, plot after plot, τ stepped through all the points, x, y and
-// the velocity computed only for the rows kept. False once cancelled.
+// Every row, plot after plot, τ stepped through all the points (many at a
+// time, the same bits as one by one), x, y and the velocity computed only
+// for the rows kept. False once cancelled.
 bool writeRows(TableWriter& writer, const Rows& rows)
 {
     std::uint64_t row = 0, wanted = rows.point(0);
