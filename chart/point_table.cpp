@@ -38,7 +38,8 @@ void appendNumber(std::string& out, double value, bool fixed, int digits)
     const auto format = fixed ? std::chars_format::fixed : std::chars_format::general;
     length = int(std::to_chars(text, text + sizeof text, value, format, digits).ptr - text);
 #else
-    length = std::snprintf(text, sizeof text, fixed ? "%.*f" : "%.*g", digits, value);
+    length = fixed ? std::snprintf(text, sizeof text, "%.*f", digits, value)
+                   : std::snprintf(text, sizeof text, "%.*g", digits, value);
 #endif
     for (int i = 0; i < length; ++i)
         out += text[i] == '.' ? ',' : text[i];
