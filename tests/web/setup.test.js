@@ -1,7 +1,9 @@
 // A link that carries the setup, and the chart described in words, in the page.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { origin, WORKED_EXAMPLE, FIELD_IDS, openPage, newPage, typeFields, click, setScale, fieldTexts, canvasDigest, waitAtRest } from "./page_helpers.js";
+import {
+  origin, WORKED_EXAMPLE, FIELD_IDS, openPage, newPage, typeFields, click, setScale, fieldTexts, canvasDigest, waitAtRest, readBox,
+} from "./page_helpers.js";
 import { installProbe } from "./probe.js";
 
 const CLIPBOARD = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
@@ -54,6 +56,23 @@ describe("a link to the setup", () => {
       "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 0,5, по оси y — 1.");
     assert.deepEqual(opened.problems, []);
     await opened.close();
+  });
+
+  test("where the browser refuses the clipboard, a message gives the link to copy by hand", async () => {
+    const page = await openPage(undefined, []);
+    await typeFields(page, { txt1: "10" });
+    await page.click("#chart", { button: "right" });
+    await page.click("#copy-link");
+    await page.waitForSelector("#box[open]");
+    const message = await readBox(page);
+    assert.equal(message.title, "Копировать ссылку");
+    assert.equal(message.icon, "icon warning");
+    assert.equal(message.text, "Браузер не дал скопировать ссылку в буфер обмена. Выделите её здесь и скопируйте сами:\n" +
+      origin + "#V=10&A=&h=&S=&t=&F=&B=&m=&C=");
+    await page.keyboard.press("Enter");
+    await waitAtRest(page);
+    assert.deepEqual(page.problems, []);
+    await page.close();
   });
 
   test("a malformed or hostile fragment is refused field by field, nothing run, the page as usual", async () => {
