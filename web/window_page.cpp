@@ -215,6 +215,7 @@ std::map<std::string, std::string> words(const Page& page)
         {"COPY_LINK", escaped(window::COPY_LINK_TEXT)},
         {"LINK_COPIED", escaped(window::LINK_COPIED)},
         {"LINK_REFUSED", escaped(window::LINK_REFUSED)},
+        {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
         {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
         {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},
         {"GUIDE_TITLE", escaped(window::GUIDE.title)},
