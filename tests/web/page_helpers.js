@@ -224,6 +224,21 @@ export async function desktopPlot() {
   }
 }
 
+// The desktop's table of points after the same clicks: field texts, then
+// each click as desktop_canvas takes it.
+export async function desktopTable(fields, clicks) {
+  const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
+  try {
+    const table = path.join(folder, "desktop.csv");
+    await promisify(execFile)(DESKTOP_CANVAS, [table, FIELD_IDS.map((id) => fields[id] ?? "").join(";"), ...clicks], {
+      env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+    });
+    return await readFile(table);
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
 // The page's canvas holds the desktop's line and point pixels, labels aside.
 export async function assertDesktopPlot(page) {
   const png = await desktopPlot();

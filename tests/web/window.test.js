@@ -66,7 +66,10 @@ describe("the window on the screen", () => {
           weight: style.fontWeight,
           text: e.tagName === "INPUT" || canvas ? "" : e.textContent,
           name: (canvas ?? e).getAttribute("aria-label"),
-          description: (canvas ?? e).getAttribute("aria-description"),
+          // The chart's: what it is, after what it shows (the engine's words).
+          description: canvas
+            ? document.getElementById(canvas.getAttribute("aria-describedby").split(" ").at(-1)).textContent
+            : e.getAttribute("aria-description"),
           canvas: canvas && [canvas.width, canvas.height, canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height],
         };
       });
@@ -191,7 +194,7 @@ describe("the window on the screen", () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal(await page.$eval("#menu", (e) => e.hidden), false, "the menu stays when the finger lifts");
       const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => [e.textContent, e.getBoundingClientRect().height]));
-      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
+      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Копировать ссылку", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
       assert.ok(items.every(([, height]) => height >= 44), JSON.stringify(items));
       assert.deepEqual(page.problems, []);
       await page.close();
