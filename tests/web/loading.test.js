@@ -10,6 +10,7 @@ import {
 } from "./page_helpers.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
+import { emptyHttpCache, goOffline, skipIn } from "./browser.js";
 
 describe("loading", () => {
   test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
@@ -30,11 +31,12 @@ describe("loading", () => {
       assert.match(names[0], /^zarvelon-[0-9a-f]{16}$/);
       await own.stop();
       // Nothing left in the browser's own cache: what loads comes from the worker.
-      await (await page.createCDPSession()).send("Network.clearBrowserCache");
-      await page.setOfflineMode(true);
+      await emptyHttpCache(page);
+      await goOffline(page);
       // Opened again by its address: puppeteer's reload skips the worker.
       await page.goto(own.origin);
       await waitAtRest(page);
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the worker served the page");
       await typeFields(page, WORKED_EXAMPLE);
       await click(page, "#Command1", ["s"]);
       assert.equal((await fieldTexts(page))[3], "9.16");
@@ -119,7 +121,7 @@ describe("loading", () => {
     return { page, held };
   }
 
-  test("a click before the engine is ready is carried out once it is", async () => {
+  test("a click before the engine is ready is carried out once it is", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const { page, held } = await pageWithEngineHeld();
     assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
     await page.click("#Command3");
@@ -131,7 +133,7 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", async () => {
+  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     // A Set scale clicked before the engine is ready holds the warm-up off
     // until it has ended, so that it runs over a scaled chart.
     const { page, held } = await pageWithEngineHeld();
@@ -177,14 +179,14 @@ describe("loading", () => {
     // what puppeteer adds as it waits and clicks in it too.
     await page.goto(origin + "guide.html");
     await page.waitForFunction(() => document.readyState === "complete");
-    await page.click("pre");
+    await page.click("pre", { offset: { x: 1, y: 1 } });
     const plain = new Set(await page.evaluate(globals));
     assert.ok(plain.has("ZarvelonProbe") && plain.has("document"));
     assert.deepEqual(ours.filter((name) => !plain.has(name)), []);
     await page.close();
   });
 
-  test("an engine that cannot load is said in words", async () => {
+  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const page = await newPage([]);
     await page.setRequestInterception(true);
     page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
