@@ -407,7 +407,7 @@ class WebKitPage {
     return () => pointAt(path.join(this.#browser.home, "nowhere"));
   }
 
-  // Actions of one input source; released afterwards unless held is false
+  // Actions of one input source; released afterwards unless release is false
   // (a key or button kept down for the next call).
   async #actions(source, actions, release = true) {
     await this.send("POST", "/actions", { actions: [{ ...source, actions }] });
