@@ -36,19 +36,31 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The processes started here, ended by PID should the tests end without
 // closing the browser (a signal, an uncaught error).
 const children = new Set();
-process.once("exit", () => children.forEach((child) => child.kill()));
+process.once("exit", () => children.forEach((child) => child.end()));
 for (const signal of ["SIGINT", "SIGTERM"])
   process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
 
-// A child process, and how to stop it by its PID, waiting for its end.
+// A child process, and how to stop it by its PID, waiting for its end;
+// started detached, it leads a process group of its own, and the group
+// (what it started in turn) is stopped with it.
 function start(command, args, options) {
   const child = spawn(command, args, options);
   children.add(child);
   child.once("exit", () => children.delete(child));
+  child.end = () => {
+    try {
+      process.kill(options.detached ? -child.pid : child.pid, "SIGTERM");
+    } catch {
+      // Gone already.
+    }
+  };
   child.stop = async () => {
     if (child.exitCode === null && child.signalCode === null) {
-      child.kill();
-      await once(child, "exit");
+      const ended = once(child, "exit");
+      child.end();
+      await ended;
+    } else if (options.detached) {
+      child.end();
     }
   };
   return child;
@@ -147,35 +159,23 @@ export async function launchWebKit() {
     await mkdir(path.join(home, "nowhere"));
     await writeFile(path.join(home, ".config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${home}/downloads"\n`);
     await symlink(path.join(home, "nowhere"), path.join(home, "downloads"));
-    const port = await freePort();
-    const driver = start(DRIVER, [`--port=${port}`], {
-      stdio: "ignore",
-      env: { ...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: path.join(home, ".config"), GDK_BACKEND: "x11" },
-    });
-    stopping.push(driver.stop);
-    const endpoint = `http://127.0.0.1:${port}`;
-    for (let i = 0; ; i++) {
-      const ready = await fetch(endpoint + "/status").then((r) => r.json()).catch(() => null);
-      if (ready?.value?.ready)
-        break;
-      if (i > 100 || driver.exitCode !== null)
-        throw new Error("WebKitWebDriver did not start");
-      await sleep(50);
-    }
-    return new WebKitBrowser(endpoint, home, closeAll);
+    const browser = new WebKitBrowser(display, home, closeAll);
+    stopping.push(() => browser.stopDriver());
+    await browser.startDriver();
+    return browser;
   } catch (error) {
     await closeAll();
     throw error;
   }
 }
 
-async function command(endpoint, method, route, body) {
+async function command(endpoint, method, route, body, timeout = 60000) {
   const response = await fetch(endpoint + route, {
     method,
     headers: { "content-type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
     // A command that never answers fails the test rather than hanging it.
-    signal: AbortSignal.timeout(60000),
+    signal: AbortSignal.timeout(timeout),
   }).catch((error) => {
     throw new Error(`WebDriver ${route}: ${error.message}`);
   });
@@ -187,11 +187,64 @@ async function command(endpoint, method, route, body) {
 
 class WebKitBrowser {
   #pages = new Set();
+  #display;
+  #driver = null;
+  #said = "";
 
-  constructor(endpoint, home, closeAll) {
-    this.endpoint = endpoint;
+  constructor(display, home, closeAll) {
+    this.#display = display;
     this.home = home;
     this.closeAll = closeAll;
+  }
+
+  // WebKitWebDriver on a free port, in a process group of its own with the
+  // MiniBrowser it starts; what it says is kept for an error message.
+  async startDriver() {
+    const port = await freePort();
+    const env = {
+      ...process.env, DISPLAY: this.#display, HOME: this.home, XDG_CONFIG_HOME: path.join(this.home, ".config"),
+      GDK_BACKEND: "x11",
+      // No accessibility bus to wait for on a display without a desktop.
+      NO_AT_BRIDGE: "1",
+    };
+    const driver = start(DRIVER, [`--port=${port}`], { stdio: ["ignore", "pipe", "pipe"], env, detached: true });
+    this.#driver = driver;
+    this.#said = "";
+    for (const stream of [driver.stdout, driver.stderr])
+      stream.on("data", (chunk) => {
+        this.#said = (this.#said + chunk).slice(-2000);
+      });
+    this.endpoint = `http://127.0.0.1:${port}`;
+    for (let i = 0; ; i++) {
+      const ready = await fetch(this.endpoint + "/status").then((r) => r.json()).catch(() => null);
+      if (ready?.value?.ready)
+        return;
+      if (i > 200 || driver.exitCode !== null)
+        throw new Error(`WebKitWebDriver did not start: ${this.#said}`);
+      await sleep(50);
+    }
+  }
+
+  stopDriver() {
+    return this.#driver?.stop();
+  }
+
+  // A new session: MiniBrowser started for it. Now and then, on a loaded
+  // machine, WebKitWebDriver never answers that; it is started again once.
+  async #newSession() {
+    const body = {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } },
+    };
+    try {
+      return await command(this.endpoint, "POST", "/session", body, 30000);
+    } catch (error) {
+      const said = this.#said;
+      await this.stopDriver();
+      await this.startDriver();
+      return command(this.endpoint, "POST", "/session", body, 30000).catch((again) => {
+        throw new Error(`${error.message}; again: ${again.message}; the driver said: ${said}`);
+      });
+    }
   }
 
   async newPage() {
@@ -199,9 +252,7 @@ class WebKitBrowser {
     // test left open is closed for the next.
     for (const page of [...this.#pages])
       await page.close();
-    const { sessionId } = await command(this.endpoint, "POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } },
-    });
+    const { sessionId } = await this.#newSession();
     const page = new WebKitPage(this, `/session/${sessionId}`);
     this.#pages.add(page);
     page.closed = () => this.#pages.delete(page);
@@ -285,13 +336,17 @@ class WebKitPage {
   }
 
   async setViewport({ width, height }) {
-    // The window's size less what MiniBrowser's own bar takes.
-    await this.send("POST", "/window/rect", { width, height });
-    const [innerWidth, innerHeight] = await this.evaluate(() => [innerWidth, innerHeight]);
-    await this.send("POST", "/window/rect", { width: 2 * width - innerWidth, height: 2 * height - innerHeight });
-    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-    if (inner[0] !== width || inner[1] !== height)
+    // The window's size and what MiniBrowser's own bar takes of it, read
+    // together; the page sees the new size a little later.
+    const [barWidth, barHeight] = await this.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
+    await this.send("POST", "/window/rect", { width: width + barWidth, height: height + barHeight });
+    try {
+      await this.waitForFunction((width, height) => innerWidth === width && innerHeight === height,
+        { timeout: 5000 }, width, height);
+    } catch {
+      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
       throw new Error(`WebKit's window gives ${inner.join(" × ")}, not ${width} × ${height}`);
+    }
   }
 
   async goto(url) {
