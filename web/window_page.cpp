@@ -209,6 +209,7 @@ std::map<std::string, std::string> words(const Page& page)
         {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
         {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
         {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
+        {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
         {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
         {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},
         {"GUIDE_TITLE", escaped(window::GUIDE.title)},

@@ -193,4 +193,11 @@ inline constexpr const char* PAGE_NO_SCALE = "Масштаб не задан.";
 inline constexpr const char* PAGE_SCALE =
     "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
 
+// The page at an address that is no secure context (plain http from another
+// computer): the browser then keeps no copy for offline use, offers no
+// install and gives no clipboard. One line above the window says so.
+inline constexpr const char* PAGE_INSECURE =
+    "Без сети, установка и копирование графика работают только по адресу https:// или с этого же компьютера "
+    "(localhost).";
+
 } // namespace zarvelon::window
