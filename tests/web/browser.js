@@ -32,6 +32,11 @@ export function launchBrowser() {
 // The options of a test that some engines cannot run: skipped there, and why.
 export const skipIn = (engines, why) => ({ skip: engines.includes(ENGINE) ? why : false });
 
+// MiniBrowser's window is never narrower than 447 px (its tool bar): a test
+// at a phone's width is skipped there; the finger layout is tried in WebKit
+// sideways, 844 × 390, as low as a phone.
+export const tooNarrowFor = ({ width }) => skipIn(width < 447 ? ["webkit"] : [], "MiniBrowser is at least 447 px wide");
+
 // The page's downloads go to folder until the function returned is called.
 export async function sendDownloadsTo(page, folder) {
   switch (ENGINE) {

@@ -13,13 +13,14 @@
 // proxy on 127.0.0.1 that puts the page's preload scripts at the top of every
 // HTML document it passes on; the page's errors are collected by one of them
 // and read back with each script the test runs.
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdir, mkdtemp, rm, symlink, unlink, writeFile } from "node:fs/promises";
 import http from "node:http";
 import net from "node:net";
 import os, { tmpdir } from "node:os";
 import path from "node:path";
+import { promisify } from "node:util";
 
 const DRIVER = process.env.WEBKIT_WEBDRIVER ?? "WebKitWebDriver";
 const MINIBROWSER = process.env.WEBKIT_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -93,13 +94,16 @@ async function startXvfb(stopping) {
   return display;
 }
 
-// Every HTML document from target, with the scripts put before its own.
-async function startInjectingProxy(target, scripts) {
+// Every HTML document from target, with the scripts put before its own;
+// with options.noStore, every answer kept out of the browser's cache.
+async function startInjectingProxy(target, scripts, options) {
   const { hostname, port } = new URL(target);
   const server = http.createServer((request, response) => {
     const headers = { ...request.headers, host: `${hostname}:${port}` };
     const upstream = http.request({ hostname, port, path: request.url, method: request.method, headers }, (answer) => {
       const html = /^text\/html/.test(answer.headers["content-type"] ?? "");
+      if (options.noStore)
+        answer.headers["cache-control"] = "no-store";
       if (!html) {
         response.writeHead(answer.statusCode, answer.headers);
         answer.pipe(response);
@@ -134,6 +138,42 @@ async function startInjectingProxy(target, scripts) {
     }),
   };
 }
+
+// With no window manager on the display, no window has the keyboard's focus
+// and WebKit takes its page for one in the background: no :focus, no
+// :focus-visible. This gives it to every window shown there (MiniBrowser's),
+// through libX11 as Debian's python3 reaches it.
+const FOCUS_WINDOWS = `
+import ctypes
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+root = x.XDefaultRootWindow(display)
+parent, children, count = ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                         ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint)]
+x.XQueryTree(display, root, ctypes.byref(ctypes.c_ulong()), ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+class Attributes(ctypes.Structure):
+    _fields_ = [(name, ctypes.c_int) for name in ("x", "y", "width", "height", "border_width", "depth")] + [
+        ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+        ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+        ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+        ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+        ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+        ("screen", ctypes.c_void_p)]
+x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(Attributes)]
+x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+IS_VIEWABLE, REVERT_TO_PARENT, CURRENT_TIME = 2, 2, 0
+for i in range(count.value):
+    shown = Attributes()
+    x.XGetWindowAttributes(display, children[i], ctypes.byref(shown))
+    if shown.map_state == IS_VIEWABLE and not shown.override_redirect:
+        x.XSetInputFocus(display, children[i], REVERT_TO_PARENT, CURRENT_TIME)
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XSync(display, 0)
+`;
 
 // Collects the page's uncaught errors and rejections for page.problems.
 function collectErrors() {
@@ -257,6 +297,7 @@ class WebKitBrowser {
     this.#pages.add(page);
     page.closed = () => this.#pages.delete(page);
     await page.send("POST", "/timeouts", { script: 120000 });
+    await promisify(execFile)("python3", ["-c", FOCUS_WINDOWS], { env: { ...process.env, DISPLAY: this.#display } });
     return page;
   }
 
@@ -281,6 +322,7 @@ class WebKitPage {
   #session;
   #preloads = [`(${collectErrors})();`];
   #proxies = new Map();
+  #proxying = { noStore: false };
   #errorListeners = [];
 
   constructor(browser, session) {
@@ -349,12 +391,18 @@ class WebKitPage {
     }
   }
 
+  // The browser's cache left out, as classic WebDriver cannot: the proxy
+  // tells it to keep nothing.
+  async setCacheEnabled(enabled) {
+    this.#proxying.noStore = !enabled;
+  }
+
   async goto(url) {
     const target = new URL(url);
     if (target.protocol === "http:") {
       let proxy = this.#proxies.get(target.origin);
       if (!proxy) {
-        proxy = await startInjectingProxy(target.origin, this.#preloads);
+        proxy = await startInjectingProxy(target.origin, this.#preloads, this.#proxying);
         this.#proxies.set(target.origin, proxy);
       }
       url = proxy.origin + target.pathname + target.search;

@@ -7,11 +7,7 @@ import { HtmlValidate } from "html-validate";
 import {
   here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot, waitAtRest, startLongPlot,
 } from "./page_helpers.js";
-import { ENGINE, skipIn } from "./browser.js";
-
-// MiniBrowser's window is never narrower than 447 px (its tool bar): the
-// finger layout is tried there sideways, 844 × 390, as low as a phone.
-const narrowerThanWebKit = ({ width }) => skipIn(width < 447 ? ["webkit"] : [], "MiniBrowser is at least 447 px wide");
+import { ENGINE, tooNarrowFor } from "./browser.js";
 
 // A control's background while held down, without a click that would start
 // its handler: Chromium forces :active through CDP; elsewhere the mouse
@@ -93,7 +89,9 @@ describe("the window on the screen", () => {
         const canvas = e.querySelector("canvas");
         return {
           id: e.id,
-          box: [r.left - origin.left, r.top - origin.top, r.width, r.height],
+          // To a thousandth of a pixel: WebKit maps boxes through the
+          // window's scale, 1 here, in single precision (24.000001 for 24).
+          box: [r.left - origin.left, r.top - origin.top, r.width, r.height].map((v) => Math.round(v * 1000) / 1000),
           background: style.backgroundColor,
           border: [style.borderTopWidth, style.borderTopColor],
           px: parseFloat(style.fontSize),
@@ -139,7 +137,7 @@ describe("the window on the screen", () => {
   // but too low for it, so the layout follows the height as well.
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }])
     test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`,
-      narrowerThanWebKit(viewport), async () => {
+      tooNarrowFor(viewport), async () => {
       const page = await openPage({ ...viewport, isMobile: true, hasTouch: true });
       // A phone keyboard neither capitalises nor corrects the prompt's letter.
       assert.deepEqual(await page.$eval("#box-input", (e) => [e.autocapitalize, e.getAttribute("autocorrect"), e.spellcheck]),
@@ -290,7 +288,7 @@ describe("accessibility", () => {
   };
   for (const viewport of [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1280, height: 1024 }])
     test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with each dialog, the menu or the chart alone open`,
-      narrowerThanWebKit(viewport), async () => {
+      tooNarrowFor(viewport), async () => {
       const page = await openPage(viewport);
       await page.evaluate(await readFile(AXE, "utf8"));
       for (const [name, state] of Object.entries(states)) {
