@@ -15,7 +15,10 @@ import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
 import { cacheName, rebuildWorker } from "./site_builds.js";
 
 describe("loading", () => {
-  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
+  // In WebKit the tests' scripts reach a page only in the HTML the network
+  // sends (webkit.js): the page the worker serves here comes without them.
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates",
+    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     // A server of its own, stopped once the worker holds the site.
     const own = await serveSite(SITE);
     const context = await browser.createBrowserContext();
@@ -51,10 +54,7 @@ describe("loading", () => {
     }
   });
 
-  // In WebKitGTK 2.50 the new build's worker is installed and then waits:
-  // the page's take-over message never activates it (seen, not yet solved).
-  test("a new build replaces the old one on the next visit and drops its cache",
-    skipIn(["webkit"], "the new worker stays waiting in WebKitGTK"), async () => {
+  test("a new build replaces the old one on the next visit and drops its cache", async () => {
     const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-site-"));
     const own = await serveSite(folder);
     const context = await browser.createBrowserContext();
@@ -173,7 +173,8 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("the engine and the port are modules the page imports: the page adds no global name", async () => {
+  test("the engine and the port are modules the page imports: the page adds no global name",
+    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     const page = await openPage();
     await click(page, "#Command3", ["ok"]);
     const globals = () => Object.getOwnPropertyNames(globalThis);

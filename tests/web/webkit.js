@@ -12,7 +12,9 @@
 // browser, nothing cached, no worker from another page), reached through a
 // proxy on 127.0.0.1 that puts the page's preload scripts at the top of every
 // HTML document it passes on; the page's errors are collected by one of them
-// and read back with each script the test runs.
+// and read back with each script the test runs. A document the page's
+// service worker answers from its cache never passes the proxy, and comes
+// without them.
 import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdir, mkdtemp, rm, symlink, unlink, writeFile } from "node:fs/promises";
@@ -94,14 +96,17 @@ async function startXvfb(stopping) {
   return display;
 }
 
-// Every HTML document from target, with the scripts put before its own;
-// with options.noStore, every answer kept out of the browser's cache.
+// Every HTML document that the browser asks for as a document (its Accept
+// names text/html) from target, with the scripts put before its own; what a
+// script fetches passes unchanged, so the page's worker, which holds each
+// file to its build's SHA-256, keeps the page as built. With
+// options.noStore, every answer is kept out of the browser's cache.
 async function startInjectingProxy(target, scripts, options) {
   const { hostname, port } = new URL(target);
   const server = http.createServer((request, response) => {
     const headers = { ...request.headers, host: `${hostname}:${port}` };
     const upstream = http.request({ hostname, port, path: request.url, method: request.method, headers }, (answer) => {
-      const html = /^text\/html/.test(answer.headers["content-type"] ?? "");
+      const html = /^text\/html/.test(answer.headers["content-type"] ?? "") && /text\/html/.test(request.headers.accept ?? "");
       if (options.noStore)
         answer.headers["cache-control"] = "no-store";
       if (!html) {
