@@ -12,6 +12,20 @@
 // are modules it imports, so that neither is a global.
 
 (() => {
+  // The engine's code, fetched and compiled from the page's head on (its
+  // script element holds the promise); a server that sends the .wasm as
+  // another type, or a browser without compileStreaming, gets it compiled here.
+  const ENGINE_CODE = "zarvelon-engine.wasm";
+  const engineCode = location.protocol === "file:" ? null :
+    Promise.resolve(document.getElementById("engine-code").code ?? Promise.reject(new Error("not streamed")))
+      .catch(() => fetch(ENGINE_CODE, { credentials: "same-origin" }).then((response) => {
+        if (!response.ok)
+          throw new Error(response.statusText);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)));
+  // Its failure is said once it is waited for.
+  engineCode?.catch(() => {});
+
   const $ = (id) => document.getElementById(id);
   const TIP_DELAY_MS = 700;
   // A finger held this long without moving opens the chart's menu.
@@ -113,6 +127,14 @@
       click(command);
     }
     warmUp();
+    // Every file of the site kept for the next visit without the network,
+    // fetched once the page is up rather than beside its own files.
+    whenIdle(keepForOffline);
+  }
+
+  function keepForOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      keepOffline().catch(() => {});
   }
 
   function engineFailed() {
@@ -139,8 +161,17 @@
     try {
       const [portModule, engineModule] = await Promise.all([import("./port.js"), import("./zarvelon-engine.js")]);
       port = portModule.port;
-      // The engine's imports reach the page through its `port` setting.
-      engine = await engineModule.default({ port, onAbort: engineFailed });
+      // The engine's imports reach the page through its `port` setting; its
+      // code is the one compiled above.
+      engine = await engineModule.default({
+        port,
+        onAbort: engineFailed,
+        instantiateWasm(imports, receive) {
+          engineCode.then((code) => WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code)))
+            .catch(engineFailed);
+          return {};
+        },
+      });
     } catch (failure) {
       engineFailed();
       return;
@@ -611,7 +642,9 @@
       if (!document.fullscreenElement)
         returnFromChart();
     });
-    refreshPrintSheet(false);
+    // The printed page is no part of the first frame (its date alone takes
+    // the browser's locale data a while to format).
+    whenIdle(() => refreshPrintSheet(false));
     $("txt1").focus();
   }
 
@@ -641,6 +674,4 @@
   // The script comes after the window in the page, so the window is there.
   wire();
   loadEngine();
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    keepOffline().catch(() => {});
 })();
