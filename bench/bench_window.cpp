@@ -25,6 +25,7 @@
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
+#include "chart/plot_list.h"
 #include "app/identity.h"
 #include "services/services.h"
 #include "services/window_layout.h"
@@ -133,9 +134,10 @@ void dirtyUpperHalves()
 void plot(benchmark::State& state, Path path, double t)
 {
     Form1 window;
-    const auto values = zarvelon::plotRecordOf(flight(path, t), 0).inputs;
+    const zarvelon::MotionInputs in = flight(path, t);
+    const double values[] = {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
     for (int i = 0; i < 9; ++i)
-        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
+        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[i])));
     window.chartExtents() = extentsFor(path, t);
     auto* button = window.findChild<QPushButton*>("Command4");
     auto* canvas = window.canvas();
@@ -159,7 +161,7 @@ void plot(benchmark::State& state, Path path, double t)
     benchmark::DoNotOptimize(canvas->image().constBits());
     // The points the last Plot drew, as it keeps them (its counter is
     // accumulated, so not exactly 1000·t + 1).
-    const auto points = std::int64_t(zarvelon::lastPlot().points);
+    const auto points = std::int64_t(zarvelon::plotsSinceClear().back().points);
     state.SetItemsProcessed(points * state.iterations());
     state.counters["points"] = double(points);
     // Whether the upper halves of the wide registers were in use when Plot

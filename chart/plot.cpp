@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -12,6 +13,8 @@
 #include "calc/field_reading.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
+#include "path_watch.h"
+#include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "services/services.h"
 
@@ -55,13 +58,16 @@ std::optional<Extents> storedExtents()
 }
 
 // Stretch after stretch from τ = 0, until the flight ends or goOn(τ reached)
-// says to stop between two stretches. The count of points drawn.
-template <class GoOn>
-std::uint64_t plotStretches(const Flight& flight, const double end, GoOn goOn)
+// says to stop between two stretches; each stretch drawn is told to
+// drew(its first τ, its count of points). The count of points drawn.
+template <class Drew, class GoOn>
+std::uint64_t plotStretches(const Flight& flight, const double end, Drew drew, GoOn goOn)
 {
     std::uint64_t drawn = 0;
     for (Stretch s{0, false, 0}; !s.ended;) {
-        s = plotStretch(flight, s.tau, end);
+        const double first = s.tau;
+        s = plotStretch(flight, first, end);
+        drew(first, s.points);
         drawn += s.points;
         if (!s.ended && !goOn(s.tau))
             break;
@@ -99,24 +105,16 @@ void clearWideVectorState()
 #endif
 }
 
-PlotRecord plotRecordOf(const MotionInputs& in, std::uint64_t points)
-{
-    return {{in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C}, points};
-}
-
-MotionInputs inputsOf(const PlotRecord& plot)
-{
-    const auto& v = plot.inputs;
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
-}
-
 std::uint64_t plotFlight(const Flight& flight, const double end)
 {
-    return plotStretches(flight, end, [](double) { return true; });
+    return plotStretches(flight, end, [](double, std::uint64_t) {}, [](double) { return true; });
 }
 
 void runPlot()
 {
+    PlotEntry plot;
+    for (std::size_t i = 0; i < PLOT_FIELDS.size(); ++i)
+        plot.typed[i] = fieldText(PLOT_FIELDS[i]);
     const MotionInputs inputs = readMotionInputs();
     const auto extents = storedExtents();
     if (!extents) {
@@ -131,15 +129,20 @@ void runPlot()
 
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
+    PathWatch watch(flight, {extents->x, extents->y, extents->bottom});
     startProgress(PLOT_TITLE, PROGRESS_LABEL);
-    const std::uint64_t drawn = plotStretches(flight, end, [end](double tau) { return reportProgress(tau / end); });
-    setLastPlot(plotRecordOf(inputs, drawn));
+    plot.points = plotStretches(
+        flight, end, [&watch](double first, std::uint64_t points) { watch.stretch(first, points); },
+        [end](double tau) { return reportProgress(tau / end); });
+    plot.inputs = inputs;
+    plot.path = watch.summary();
+    addPlot(std::move(plot));
     finishProgress();
 }
 
 void runClear()
 {
-    setLastPlot({});
+    forgetPlots();
     const auto extents = storedExtents();
     if (!extents) {
         fillCanvas(WHITE);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/numeric_rules.h"
 #include "services/services.h"
@@ -188,32 +189,41 @@ void runSetScale()
     if (spacingYText.empty())
         return;
 
-    const std::optional<double> extentXValue = strictNumber(extentXText);
-    const std::optional<double> extentYValue = strictNumber(extentYText);
-    if (const std::string problem = extentsProblem(extentXText, extentXValue, extentYText, extentYValue);
-        !problem.empty()) {
-        showMessage(problem, SCALE_TITLE, MessageIcon::Error);
+    const ChartExtents answers{extentXText, extentYText, spacingXText, spacingYText};
+    if (const std::optional<ScaleRefusal> refusal = scaleRefusal(answers)) {
+        showMessage(refusal->text, refusal->title, MessageIcon::Error);
         return;
     }
-    const double extentX = *extentXValue;
-    const double extentY = *extentYValue;
-    const double spacingX = readFieldNumber(spacingXText);
-    const double spacingY = readFieldNumber(spacingYText);
-    const std::optional<int> ticksX = tickCount(extentX, spacingX);
-    const std::optional<int> ticksY = tickCount(extentY, spacingY);
-    if (!ticksX || !ticksY) {
-        showMessage(BAD_SPACING_TEXT, SPACING_TITLE, MessageIcon::Error);
-        return;
-    }
+    drawScale(answers);
+}
 
+std::optional<ScaleRefusal> scaleRefusal(const ChartExtents& answers)
+{
+    const std::optional<double> extentX = strictNumber(answers.extentX);
+    const std::optional<double> extentY = strictNumber(answers.extentY);
+    if (std::string problem = extentsProblem(answers.extentX, extentX, answers.extentY, extentY); !problem.empty())
+        return ScaleRefusal{std::move(problem), SCALE_TITLE};
+    if (!tickCount(*extentX, readFieldNumber(answers.spacingX)) ||
+        !tickCount(*extentY, readFieldNumber(answers.spacingY)))
+        return ScaleRefusal{BAD_SPACING_TEXT, SPACING_TITLE};
+    return std::nullopt;
+}
+
+void drawScale(const ChartExtents& answers)
+{
+    const double extentX = *strictNumber(answers.extentX);
+    const double extentY = *strictNumber(answers.extentY);
+    const double spacingX = readFieldNumber(answers.spacingX);
+    const double spacingY = readFieldNumber(answers.spacingY);
     // The scale holds from here, cancelled or not: what is drawn is on it.
-    setChartExtents({extentXText, extentYText, spacingXText, spacingYText});
+    setChartExtents(answers);
     const double margin = axisMargin(extentY);
     setScale(0, static_cast<float>(extentY), static_cast<float>(extentX), static_cast<float>(-margin));
     drawAxisLine(Axis::X, extentX);
     drawAxisLine(Axis::Y, extentY);
     startProgress(SCALE_TITLE, PROGRESS_LABEL);
-    drawAllTicks({Axis::X, extentX, spacingX}, {Axis::Y, extentY, spacingY}, *ticksX + *ticksY);
+    drawAllTicks({Axis::X, extentX, spacingX}, {Axis::Y, extentY, spacingY},
+                 *tickCount(extentX, spacingX) + *tickCount(extentY, spacingY));
     finishProgress();
 }
 

@@ -231,13 +231,15 @@ QString refusal(const QString& fileName, QString& target)
 
 bool writePng(QIODevice& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
 
-bool writeCsv(QIODevice& file)
+// Cancelled with its progress dialog, the file is not written at all.
+bool writeCsv(QIODevice& file, bool& cancelled)
 {
     bool complete = true;
-    zarvelon::writePointTable([&file, &complete](std::string_view piece) {
+    const zarvelon::TableOutcome outcome = zarvelon::writePointTable([&file, &complete](std::string_view piece) {
         complete = complete && file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
     });
-    return complete;
+    cancelled = outcome == zarvelon::TableOutcome::Cancelled;
+    return complete && outcome == zarvelon::TableOutcome::Written;
 }
 
 bool writePdf(QIODevice& file, Form1& window)
@@ -362,7 +364,7 @@ void saveChartAs(Form1& window)
 
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
-    if (format == ChartFormat::Csv && zarvelon::lastPlot().points == 0) {
+    if (format == ChartFormat::Csv && zarvelon::pointTableSize() == 0) {
         zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
         return false;
     }
@@ -370,7 +372,7 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
     QString reason = refusal(fileName, target);
     if (reason.isEmpty()) {
         WholeFile file(target);
-        bool written = file.begin();
+        bool written = file.begin(), cancelled = false;
         if (written) {
             switch (format) {
             case ChartFormat::Png:
@@ -380,10 +382,12 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
                 written = writePdf(file, window);
                 break;
             case ChartFormat::Csv:
-                written = writeCsv(file);
+                written = writeCsv(file, cancelled);
                 break;
             }
         }
+        if (cancelled)
+            return false; // the new file goes with the WholeFile, uncommitted
         if (written && file.commit())
             return true;
         reason = failureReason(target, file);

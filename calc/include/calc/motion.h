@@ -49,6 +49,12 @@ struct Flight {
         return {tau * vx + tau2 * fx / twoM,
                 tau * vy + (GRAVITY / 2) * tau2 + tau2 * fy / twoM};
     }
+    // The velocity at tau, from the same terms: V·cos a + F·cos b·τ/m and
+    // V·sin a + g·τ + F·sin b·τ/m (2τ/(m·2) is τ/m exactly).
+    Point velocityAt(double tau) const
+    {
+        return {vx + 2 * tau * fx / twoM, vy + GRAVITY * tau + 2 * tau * fy / twoM};
+    }
 };
 
 // A flight's terms as Plot's walk evaluates them, at(τ) narrowed to single

@@ -8,6 +8,9 @@
 namespace zarvelon {
 
 inline constexpr double TIME_STEP = 0.001;   // seconds of flight between points
+// Its digits after the decimal point, to which a point's τ is written.
+inline constexpr int TIME_STEP_DECIMALS = 3;
+static_assert(TIME_STEP * 1000 == 1);
 inline constexpr unsigned WHITE = 0xFFFFFF;
 
 // The τ counter of a plot, one step: accumulated from 0, so that whatever
@@ -86,12 +89,9 @@ template <class Each>
 // Before a long loop.
 void clearWideVectorState();
 
-// What the port keeps of a Plot, and the flight it holds.
-PlotRecord plotRecordOf(const MotionInputs& inputs, std::uint64_t points);
-MotionInputs inputsOf(const PlotRecord& plot);
-
-// The Plot button: the path from τ = 0 to t as separate points; the port
-// keeps its inputs and the count of points drawn.
+// The Plot button: the path from τ = 0 to t as separate points, kept in the
+// plots since Clear (chart/plot_list.h) with its inputs, its count of points
+// and what they showed.
 void runPlot();
 
 // Plot's own per-point loop over a flight from τ = 0 to end, every point
