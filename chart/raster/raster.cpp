@@ -104,10 +104,18 @@ void Raster::findNearCell()
 
 void Raster::refuse(const Cell& cell)
 {
+#if defined(__SSE2__)
+    // Just above the high bounds, which the sign of the difference needs.
+    // Above infinity is infinity itself: infinity less infinity is NaN, which
+    // x86 makes negative, so it is held.
+    refused_[0] = std::nextafter(cell.xHigh, ALL);
+    refused_[1] = std::nextafter(cell.yHigh, ALL);
+#else
     refused_[0] = cell.xHigh;
     refused_[1] = cell.yHigh;
-    refused_[2] = -cell.xLow;
-    refused_[3] = -cell.yLow;
+#endif
+    refused_[2] = cell.xLow;
+    refused_[3] = cell.yLow;
     refusingSide_ = false;
 }
 
@@ -115,6 +123,8 @@ void Raster::refuse(const Cell& cell)
 // exactly what lies past it (and NaN lies past no side).
 void Raster::refuseSideOf(float x, float y)
 {
+    if (!scaled_)
+        return; // all of the plane stays refused
     const Cell& n = nearCell_;
     Cell side{-ALL, ALL, -ALL, ALL};
     if (x < n.xLow)

@@ -35,6 +35,10 @@ private slots:
     void offImageRefusalMatchesTheMapping();
     void litPixelRefusesOnlyItsOwnPoints_data();
     void litPixelRefusesOnlyItsOwnPoints();
+    void litPixelRefusalMatchesTheMapping_data() { offImageRefusalMatchesTheMapping_data(); }
+    void litPixelRefusalMatchesTheMapping();
+    void nothingIsDrawnBeforeAScale_data();
+    void nothingIsDrawnBeforeAScale();
 };
 
 void TestRaster::offImageRefusalMatchesTheMapping_data()
@@ -131,6 +135,74 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints()
     QCOMPARE(plot(x, y), !onLitPixel);
     if (onLitPixel)
         QVERIFY(raster.changesNothing(5.5f, 2.5f));
+}
+
+// A pixel in the middle of the image lit by three points at its centre, then
+// the floats on and around each of its edges: the inline test refuses only
+// those the full mapping puts on that same pixel.
+void TestRaster::litPixelRefusalMatchesTheMapping()
+{
+    QFETCH(QList<float>, scale);
+    if (scale[0] == scale[2])
+        return; // nothing maps onto a pixel
+    const int px = WIDTH / 2, py = HEIGHT / 2;
+    std::vector<std::uint32_t> pixels(std::size_t(WIDTH) * HEIGHT);
+    const zarvelon::PixelImage image{pixels.data(), WIDTH};
+    std::uint32_t& litPixel = pixels[std::size_t(py) * WIDTH + px];
+    zarvelon::Raster fast, full;
+    for (zarvelon::Raster* r : {&fast, &full}) {
+        r->resize(WIDTH, HEIGHT, 1);
+        r->setScale(scale[0], scale[1], scale[2], scale[3]);
+    }
+    const auto user = [&](double dx, double dy) {
+        const zarvelon::DevicePoint u = *full.toUser(dx, dy);
+        return QPointF(double(float(u.x)), double(float(u.y)));
+    };
+    const QPointF centre = user(px + 0.5, py + 0.5), low = user(px, py), high = user(px + 1, py + 1);
+    for (int i = 0; i < 3; ++i)
+        if (!fast.changesNothing(float(centre.x()), float(centre.y())))
+            fast.plotNewPoint(image, float(centre.x()), float(centre.y()));
+    QVERIFY(litPixel != 0);
+    std::vector<float> xs = around(float(low.x()), 40), ys = around(float(low.y()), 40);
+    for (float v : around(float(high.x()), 40))
+        xs.push_back(v);
+    for (float v : around(float(high.y()), 40))
+        ys.push_back(v);
+    int refused = 0;
+    for (float x : xs)
+        for (float y : ys) {
+            if (!fast.changesNothing(x, y))
+                continue;
+            litPixel = 0;
+            full.plotNewPoint(image, x, y);
+            QVERIFY2(litPixel != 0, qPrintable(QString("%1, %2").arg(double(x), 0, 'g', 9).arg(double(y), 0, 'g', 9)));
+            full.forgetLitCell();
+            ++refused;
+        }
+    QVERIFY(refused > 0);
+}
+
+void TestRaster::nothingIsDrawnBeforeAScale_data()
+{
+    // Points the inline test lets through to the mapping, and one it refuses.
+    QTest::addColumn<float>("before");
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    QTest::newRow("after minus infinity") << -INF;
+    QTest::newRow("after NaN") << std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("after a point on the image") << 5.0f;
+}
+
+// Before a scale the mapping is a placeholder: no point, whatever came
+// before it, lights a pixel.
+void TestRaster::nothingIsDrawnBeforeAScale()
+{
+    QFETCH(float, before);
+    std::vector<std::uint32_t> pixels(100);
+    const zarvelon::PixelImage image{pixels.data(), 10};
+    zarvelon::Raster raster;
+    raster.resize(10, 10, 1);
+    for (const float v : {before, 5.0f, 2.0f})
+        QVERIFY(raster.changesNothing(v, v) || !raster.plotNewPoint(image, v, v));
 }
 
 QTEST_APPLESS_MAIN(TestRaster)

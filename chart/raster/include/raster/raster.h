@@ -46,17 +46,18 @@ public:
         currentX_ = x;
         currentY_ = y;
 #if defined(__SSE2__)
-        // (x, y, −x, −y) against (xHigh, yHigh, −xLow, −yLow): one comparison
-        // of four lanes, then one test of its four sign bits (NaN is in no box).
-        // The sign flip as one mask on {x, y, x, y}, which the compiler
-        // builds in one shuffle; written lane by lane it takes six.
-        using Bits = unsigned __attribute__((vector_size(16)));
-        const Lanes at = Lanes(Bits(Lanes{x, y, x, y}) ^ Bits{0, 0, 0x80000000, 0x80000000});
-        return __builtin_ia32_movmskps(Lanes(at <= refused_)) == 15;
+        // (x, y, x, y) less (above xHigh, above yHigh, xLow, yLow): a box
+        // holds the point where the first two differences are negative and
+        // the last two are not. Rounding never flips the sign of a
+        // difference, nor makes one of unequal floats zero, so one
+        // subtraction of four lanes and one test of their sign bits tell it
+        // (NaN has one sign in both of its lanes: it is in no box).
+        const Lanes at = {x, y, x, y};
+        return __builtin_ia32_movmskps(at - refused_) == 3;
 #else
         // Without vector registers (WebAssembly as built here) the lanes are
         // compared one by one; `&`, not `&&`, keeps it free of branches.
-        return (x <= refused_[0]) & (y <= refused_[1]) & (-x <= refused_[2]) & (-y <= refused_[3]);
+        return (x <= refused_[0]) & (y <= refused_[1]) & (x >= refused_[2]) & (y >= refused_[3]);
 #endif
     }
     // A point changesNothing let through. True when it lit a pixel.
