@@ -130,6 +130,8 @@ describe("save, print and the guide", () => {
       assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
       const text = (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " ");
       assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
+      // Today as ru-RU writes it, from this machine's locale data.
+      assert.ok(text.includes(new Date().toLocaleDateString("ru-RU", { day: "2-digit", month: "2-digit", year: "numeric" })), text);
       assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
       assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);
       assert.ok(!/вычисление|построение графика|задание масштаба/.test(text), "no buttons on paper");

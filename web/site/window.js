@@ -428,7 +428,11 @@
   // scale's answers and the chart. Kept current, so the browser's own print
   // prints it too.
   function refreshPrintSheet(withChart) {
-    $("print-date").textContent = new Date().toLocaleDateString("ru-RU", { day: "2-digit", month: "2-digit", year: "numeric" });
+    // The date as ru-RU writes it, 22.12.2026, put together by hand: the
+    // browser's locale data would take it some 20 ms to load at the page's
+    // start, on the way to the first click's answer.
+    const today = new Date(), two = (n) => String(n).padStart(2, "0");
+    $("print-date").textContent = `${two(today.getDate())}.${two(today.getMonth() + 1)}.${today.getFullYear()}`;
     const rows = [];
     for (let row = 0; row < 3; row++) {
       const tr = document.createElement("tr");
