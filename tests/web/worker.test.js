@@ -57,7 +57,7 @@ async function goOffline(page, server) {
 
 // A copy of the built site, served, and a browser context of its own; fn
 // gets them and a page that has visited the site once.
-async function withSite({ age = 0, serve = serveSite } = {}, fn) {
+async function withSite({ age, serve = serveSite } = {}, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-builds-"));
   await copySite(folder, age);
   const server = await serve(folder);
