@@ -697,7 +697,9 @@
     // The printed page is no part of the first frame (its date alone takes
     // the browser's locale data a while to format).
     whenIdle(() => refreshPrintSheet(false));
-    $("txt1").focus();
+    // Focus lays the page out at once; in the first frame's own step it is
+    // laid out once, with the engine's compiled code not kept waiting.
+    requestAnimationFrame(() => $("txt1").focus());
   }
 
   // ----- the service worker -----
