@@ -45,6 +45,8 @@ class TestPointTable : public QObject {
 private slots:
     void everyPointAsPlotComputedIt();
     void longPlotIsThinnedEvenly();
+    void plotOfManyStretchesKeepsEveryPoint_data();
+    void plotOfManyStretchesKeepsEveryPoint();
     void nothingWithoutAPlot_data();
     void nothingWithoutAPlot();
     void cancelledPlotKeepsWhatWasDrawn();
@@ -94,6 +96,29 @@ void TestPointTable::longPlotIsThinnedEvenly()
         tau += zarvelon::TIME_STEP;
     QVERIFY2(close(number(rows.at(int(zarvelon::MAX_TABLE_ROWS)).section(';', 0, 0)), tau),
              qPrintable(rows.at(int(zarvelon::MAX_TABLE_ROWS))));
+}
+
+// Plot draws its points in stretches of 16 384 between its progress reports:
+// the table holds the points of every stretch, not only of the last one.
+void TestPointTable::plotOfManyStretchesKeepsEveryPoint_data()
+{
+    QTest::addColumn<QString>("t");
+    QTest::addColumn<int>("points");
+    QTest::newRow("one whole stretch and a few points") << "16.39" << 16390;
+    QTest::newRow("two stretches and part of a third") << "40" << 40000;
+}
+
+void TestPointTable::plotOfManyStretchesKeepsEveryPoint()
+{
+    QFETCH(QString, t);
+    QFETCH(int, points);
+    plot(t.toStdString());
+    QVERIFY(std::abs(int(scripted::state().pointCount) - points) <= 1);
+    QCOMPARE(scripted::state().lastPlot.points, scripted::state().pointCount);
+    const QStringList rows = rowsOf(zarvelon::pointTable());
+    QCOMPARE(rows.size(), 1 + int(scripted::state().pointCount) + 1);
+    QVERIFY2(std::abs(number(rows.at(rows.size() - 2).section(';', 0, 0)) - t.toDouble()) < 0.002,
+             qPrintable(rows.at(rows.size() - 2)));
 }
 
 void TestPointTable::nothingWithoutAPlot_data()
