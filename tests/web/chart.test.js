@@ -3,7 +3,27 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
   WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
+  desktopCanvas, compareWithDesktop,
 } from "./page_helpers.js";
+
+// Scenes where the page's and the desktop's canvases could part: the path
+// off the image on one side or another, each extent the larger, both
+// reversed, ticks close together. black: the least count of black pixels
+// outside the labels, the axes and the visible path together, measured on
+// the desktop's canvas and set a little below it.
+const SCENES = [
+  { name: "tall: the path above y = the x extent", fields: { txt1: "20", txt2: "80", txt5: "1.4", txt8: "1" },
+    scale: ["5", "20", "1", "2"], black: 1450 },
+  { name: "wide: the x extent twenty times the y extent", fields: { txt1: "30", txt2: "10", txt5: "1.8", txt8: "1" },
+    scale: ["100", "5", "10", "1"], black: 950 },
+  { name: "a path leaving at the top and coming back", fields: { txt1: "20", txt2: "60", txt5: "3.5", txt8: "1" },
+    scale: ["50", "10", "5", "1"], black: 1150 },
+  { name: "both extents reversed", fields: { txt1: "10", txt2: "-150", txt5: "1", txt8: "1" },
+    scale: ["-20", "-10", "-2", "-1"], black: 650 },
+  { name: "the x extent reversed", fields: { txt1: "10", txt2: "150", txt5: "1", txt8: "1" },
+    scale: ["-20", "10", "-2", "1"], black: 820 },
+  { name: "many ticks", fields: WORKED_EXAMPLE, scale: ["20", "10", "0.5", "0.25"], black: 340 },
+];
 
 describe("the chart", () => {
   test("Set scale 20, 10, 2, 1 and Plot light the same line and point pixels as the desktop canvas", async () => {
@@ -12,6 +32,27 @@ describe("the chart", () => {
     await setScale(page);
     await click(page, "#Command4");
     await assertDesktopPlot(page);
+    await page.close();
+  });
+
+  test("in scenes of every shape, Set scale and Plot light the same line and point pixels as the desktop canvas", async () => {
+    const page = await openPage();
+    for (const scene of SCENES) {
+      await page.evaluate(() => {
+        for (const field of document.querySelectorAll(".field"))
+          field.value = "";
+      });
+      await typeFields(page, scene.fields);
+      await setScale(page, scene.scale);
+      await click(page, "#Command4");
+      const desktop = await desktopCanvas(scene.fields, ["Command6=" + scene.scale.join(";"), "Command4"]);
+      const result = await compareWithDesktop(page, desktop);
+      assert.deepEqual(result.firstDifferences, [], scene.name);
+      assert.ok(result.black > scene.black, `${scene.name}: ${result.black} black pixels compared`);
+      assert.ok(result.compared > 0.6 * 703 * 399, `${scene.name}: ${result.compared} pixels compared`);
+      await click(page, "#Command5");
+    }
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 

@@ -204,30 +204,41 @@ export const blackPixels = (page, left, top, width, height) =>
     return black;
   }, left, top, width, height);
 
-// The desktop canvas for the worked example after Set scale 20, 10, 2, 1 and
-// Plot, as a base64 PNG, drawn once by the Qt build.
-let desktopReference = null;
-export async function desktopPlot() {
-  if (desktopReference)
-    return desktopReference;
+// The desktop canvas after typing fields (by id) and clicking steps (as
+// desktop_canvas takes them: "Command6=20;10;2;1", "Command4"), drawn by the
+// Qt build, once a scene: its PNG in base64 and the boxes of its labels.
+const desktopScenes = new Map();
+export async function desktopCanvas(fields, steps) {
+  const line = FIELD_IDS.map((id) => fields[id] ?? "").join(";");
+  const key = JSON.stringify([line, steps]);
+  if (desktopScenes.has(key))
+    return desktopScenes.get(key);
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
   try {
     const reference = path.join(folder, "desktop.png");
-    const fields = FIELD_IDS.map((id) => WORKED_EXAMPLE[id] ?? "").join(";");
-    await promisify(execFile)(DESKTOP_CANVAS, [reference, fields, "Command6=20;10;2;1", "Command4"], {
+    const { stdout } = await promisify(execFile)(DESKTOP_CANVAS, [reference, line, ...steps], {
       env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+      maxBuffer: 64 << 20,
     });
-    desktopReference = (await readFile(reference)).toString("base64");
-    return desktopReference;
+    const scene = { png: (await readFile(reference)).toString("base64"), labels: JSON.parse(stdout) };
+    desktopScenes.set(key, scene);
+    return scene;
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
 }
 
-// The page's canvas holds the desktop's line and point pixels, labels aside.
-export async function assertDesktopPlot(page) {
-  const png = await desktopPlot();
-  const result = await page.evaluate(async (png) => {
+// The desktop canvas for the worked example after Set scale 20, 10, 2, 1 and
+// Plot, as a base64 PNG, drawn once by the Qt build.
+export async function desktopPlot() {
+  return (await desktopCanvas(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4"])).png;
+}
+
+// The page's canvas against the desktop's scene, pixel for pixel outside the
+// labels: where a label starts both canvases put it, but its glyphs may
+// differ in face and width, so its box is widened to the right and down.
+export async function compareWithDesktop(page, scene) {
+  return page.evaluate(async (png, labels) => {
     const chart = document.getElementById("chart");
     const width = chart.width, height = chart.height;
     const ours = chart.getContext("2d").getImageData(0, 0, width, height).data;
@@ -236,10 +247,8 @@ export async function assertDesktopPlot(page) {
     const scratch = new OffscreenCanvas(width, height).getContext("2d");
     scratch.drawImage(bitmap, 0, 0);
     const theirs = scratch.getImageData(0, 0, width, height).data;
-    // A label starts where both canvases put it; its glyphs may differ in
-    // face and width, so its box is widened to the right and down.
     const inLabel = new Uint8Array(width * height);
-    for (const box of ZarvelonProbe.labelBoxes)
+    for (const box of labels)
       for (let y = box.top - 1; y < box.top + box.height + 3; y++)
         for (let x = box.left - 1; x < box.left + box.width * 1.5 + 4; x++)
           if (x >= 0 && y >= 0 && x < width && y < height)
@@ -265,8 +274,13 @@ export async function assertDesktopPlot(page) {
         black++;
       }
     }
-    return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: ZarvelonProbe.labelBoxes.length };
-  }, png);
+    return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: labels.length };
+  }, scene.png, scene.labels);
+}
+
+// The page's canvas holds the desktop's line and point pixels, labels aside.
+export async function assertDesktopPlot(page) {
+  const result = await compareWithDesktop(page, await desktopCanvas(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4"]));
   assert.deepEqual(result.firstDifferences, []);
   assert.equal(result.differing, 0);
   // Both axes and the path, not just white on white.
