@@ -1,8 +1,7 @@
 // Writes the page's window from the window's table, as the page is built:
 // run with node, it reads the page's own files that hold @WORDS@ (the site
 // folder of the sources), fills each word in and writes them to the built
-// site, beside window.json, the table as the browser tests check the page
-// against it. A word it does not know fails the build.
+// site. A word it does not know fails the build.
 // Usage: node zarvelon-window-page.js SOURCE_FOLDER SITE_FOLDER FILE...
 
 #include <array>
@@ -64,49 +63,20 @@ std::string escaped(const std::string& text) // for HTML text and attributes
     return out;
 }
 
-std::string json(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 std::string place(window::Box b)
 {
     return "left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +
            "px;height:" + std::to_string(b.height) + "px";
 }
 
-std::string box(window::Box b)
+// The client area's markup, in focus order.
+std::string windowControls()
 {
-    return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
-           std::to_string(b.height) + "]";
-}
-
-struct Page {
-    std::string controls; // the client area's markup, in focus order
-    std::string table;    // window.json
-};
-
-Page windowPage()
-{
-    Page page;
-    std::string& html = page.controls;
-    std::string rows;
-    const auto row = [&rows](const std::string& fields) {
-        rows += (rows.empty() ? "\n    {" : ",\n    {") + fields + "}";
-    };
+    std::string html;
     const auto label = [&](const window::Label& label, std::string_view view) {
         const std::string text(view);
         html += "    <span class=\"label\" id=\"" + std::string(label.name) + "\" style=\"" + place(label.box) + "\">" +
                 escaped(text) + "</span>\n";
-        row("\"id\": " + json(label.name) + ", \"kind\": \"label\", \"box\": " + box(label.box) +
-            ", \"colour\": " + json(css(window::CYAN)) + ", \"px\": " + pixels(window::LABEL_POINTS) +
-            ", \"text\": " + json(text));
     };
     for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
         const window::Field& field = window::FIELDS[i];
@@ -119,9 +89,6 @@ Page windowPage()
                 "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"none\" autocorrect=\"off\""
                 " inputmode=\"text\" enterkeyhint=\"go\"\n           aria-label=\"" +
                 escaped(name) + "\" aria-description=\"" + escaped(field.description) + "\">\n";
-        row("\"id\": " + json(field.name) + ", \"kind\": \"field\", \"box\": " + box(field.box) +
-            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"name\": " + json(name) +
-            ", \"description\": " + json(field.description));
         label(field.unit, quantity.unit);
         html += "\n";
     }
@@ -130,10 +97,6 @@ Page windowPage()
                 place(button->box) + "\"\n            aria-label=\"" + escaped(button->accessibleName) +
                 "\" aria-description=\"" + escaped(button->description) + "\">" + escaped(button->text) +
                 "</button>\n";
-        row("\"id\": " + json(button->name) + ", \"kind\": \"button\", \"box\": " + box(button->box) +
-            ", \"colour\": " + json(css(button->colour)) + ", \"pressed\": " + json(css(button->pressed)) +
-            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"text\": " + json(button->text) +
-            ", \"name\": " + json(button->accessibleName) + ", \"description\": " + json(button->description));
     }
     const window::Chart& chart = window::CHART;
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
@@ -141,15 +104,7 @@ Page windowPage()
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
             escaped(chart.accessibleName) + "\"\n              aria-description=\"" + escaped(chart.description) +
             "\"></canvas>\n    </div>";
-    row("\"id\": " + json(chart.name) + ", \"kind\": \"chart\", \"box\": " + box(chart.box) +
-        ", \"frame\": " + std::to_string(chart.frame) + ", \"colour\": " + json(css(chart.frameColour)) +
-        ", \"name\": " + json(chart.accessibleName) + ", \"description\": " + json(chart.description));
-
-    page.table = "{\n  \"client\": [" + std::to_string(window::CLIENT.width) + ", " +
-                 std::to_string(window::CLIENT.height) + "],\n  \"canvas\": [" +
-                 std::to_string(window::CANVAS.width) + ", " + std::to_string(window::CANVAS.height) +
-                 "],\n  \"controls\": [" + rows + "\n  ]\n}\n";
-    return page;
+    return html;
 }
 
 // A button's colour, and its colour while held down.
@@ -170,11 +125,11 @@ std::string fontFamilies()
     return families + "sans-serif";
 }
 
-std::map<std::string, std::string> words(const Page& page)
+std::map<std::string, std::string> words()
 {
     return {
         {"TITLE", escaped(window::TITLE)},
-        {"CONTROLS", page.controls},
+        {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
         {"CHART_NAME", escaped(window::CHART.accessibleName)},
         {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
@@ -242,13 +197,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string source = argv[1], site = argv[2];
-    const Page page = windowPage();
-    const auto filled = words(page);
+    const auto filled = words();
     bool ok = true;
     for (int i = 3; i < argc; ++i)
         ok = fillIn(source + "/" + argv[i], site + "/" + argv[i], filled) && ok;
-    std::ofstream table(site + "/window.json", std::ios::binary | std::ios::trunc);
-    table << page.table;
-    table.close();
-    return ok && table ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -1,11 +1,28 @@
 // The page's window on screens of several sizes, and its accessibility.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
+import { promisify } from "node:util";
 import {
-  here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot,
+  here, root, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot,
 } from "./page_helpers.js";
+
+// The window's table as the Qt build's window_table writes it: each control's
+// place, size, text and accessible name, in focus order.
+const WINDOW_TABLE = process.env.ZARVELON_WINDOW_TABLE ?? path.join(root, "build/tests/window_table");
+const windowTable = async () => JSON.parse((await promisify(execFile)(WINDOW_TABLE)).stdout);
+
+// The window's fonts and colours as the desktop shows them, written here once
+// rather than read from the table the page is filled from: 9.75 pt labels and
+// 12 pt fields and buttons at 96 px to the inch; cyan labels; each button's
+// colour and, held down, the same at five sixths of its brightness; the
+// chart's one-pixel grey frame.
+const LABEL_PX = 13, CONTROL_PX = 16;
+const CYAN = ["#80ffff", "#6bd4d4"], RED = ["#ff8080", "#d46b6b"];
+const BUTTON_COLOURS = { Command1: CYAN, Command2: RED, Command3: CYAN, Command4: CYAN, Command5: CYAN, Command6: CYAN };
+const CHART_FRAME = [1, "#606060"];
 
 describe("the window on the screen", () => {
   test("at 1280 × 1024 it is drawn at its own size", async () => {
@@ -33,9 +50,9 @@ describe("the window on the screen", () => {
   });
 
   // The page's window is written from the window's table, as the desktop
-  // window is laid out from it; window.json is that table as the build wrote it.
+  // window is laid out from it.
   test("at the desktop size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
-    const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
+    const table = await windowTable();
     const page = await openPage({ width: 1280, height: 1024 });
     const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(", ")})`;
     const seen = await page.evaluate(() => {
@@ -64,32 +81,34 @@ describe("the window on the screen", () => {
     const cdp = await page.createCDPSession();
     await cdp.send("DOM.enable");
     await cdp.send("CSS.enable");
-    const { root } = await cdp.send("DOM.getDocument");
+    const { root: documentNode } = await cdp.send("DOM.getDocument");
     for (const [i, want] of table.controls.entries()) {
       const got = seen.controls[i];
       assert.deepEqual(got.box, want.box, `${want.id}: place and size`);
       if (want.kind === "chart") {
-        assert.deepEqual(got.border, [`${want.frame}px`, rgb(want.colour)], `${want.id}: frame`);
+        assert.deepEqual(got.border, [`${CHART_FRAME[0]}px`, rgb(CHART_FRAME[1])], `${want.id}: frame`);
         assert.deepEqual(got.canvas, [...table.canvas, ...table.canvas], `${want.id}: the canvas inside the frame`);
       } else {
-        assert.equal(got.px, want.px, `${want.id}: font size`);
+        assert.equal(got.px, want.kind === "label" ? LABEL_PX : CONTROL_PX, `${want.id}: font size`);
         assert.equal(got.weight, "700", `${want.id}: bold`);
       }
       if (want.kind !== "field" && want.kind !== "chart")
         assert.equal(got.text, want.text, `${want.id}: text`);
-      if (want.colour && want.kind !== "chart")
-        assert.equal(got.background, rgb(want.colour), `${want.id}: colour`);
+      if (want.kind === "label")
+        assert.equal(got.background, rgb(CYAN[0]), `${want.id}: colour`);
       if (want.name) {
         assert.equal(got.name, want.name, `${want.id}: accessible name`);
         assert.equal(got.description, want.description, `${want.id}: accessible description`);
       }
-      if (want.pressed) {
+      if (want.kind === "button") {
+        const [colour, pressed] = BUTTON_COLOURS[want.id];
+        assert.equal(got.background, rgb(colour), `${want.id}: colour`);
         // Held down, without a click that would start its handler.
-        const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#" + want.id });
+        const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: documentNode.nodeId, selector: "#" + want.id });
         await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: ["active"] });
-        const pressed = await page.$eval("#" + want.id, (e) => getComputedStyle(e).backgroundColor);
+        const held = await page.$eval("#" + want.id, (e) => getComputedStyle(e).backgroundColor);
         await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: [] });
-        assert.equal(pressed, rgb(want.pressed), `${want.id}: pressed colour`);
+        assert.equal(held, rgb(pressed), `${want.id}: pressed colour`);
       }
     }
     assert.deepEqual(page.problems, []);

@@ -1,0 +1,68 @@
+// The window's table (services/window_layout.h with the quantity table) as
+// JSON on standard output, for the browser tests to hold the page's controls
+// to: each control's place, size, text and accessible name and description,
+// in the window's focus order. Fonts and colours are left out: the tests
+// hold those to numbers of their own.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "calc/quantity.h"
+#include "services/window_layout.h"
+
+namespace {
+
+namespace window = zarvelon::window;
+
+std::string json(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string box(window::Box b)
+{
+    return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
+           std::to_string(b.height) + "]";
+}
+
+std::string pair(window::Size s) { return "[" + std::to_string(s.width) + ", " + std::to_string(s.height) + "]"; }
+
+std::string control(const char* id, const char* kind, window::Box place, std::string_view rest)
+{
+    return "{\"id\": " + json(id) + ", \"kind\": " + json(kind) + ", \"box\": " + box(place) + std::string(rest) + "}";
+}
+
+std::string named(std::string_view name, std::string_view description)
+{
+    return ", \"name\": " + json(name) + ", \"description\": " + json(description);
+}
+
+} // namespace
+
+int main()
+{
+    std::string rows;
+    const auto row = [&rows](const std::string& control) { rows += (rows.empty() ? "\n    " : ",\n    ") + control; };
+    for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
+        const window::Field& field = window::FIELDS[i];
+        const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
+        row(control(field.caption.name, "label", field.caption.box, ", \"text\": " + json(quantity.caption)));
+        row(control(field.name, "field", field.box,
+                    named(window::fieldAccessibleName(quantity.caption, field, quantity.unit), field.description)));
+        row(control(field.unit.name, "label", field.unit.box, ", \"text\": " + json(quantity.unit)));
+    }
+    for (const window::Button* button : window::BUTTONS)
+        row(control(button->name, "button", button->box,
+                    ", \"text\": " + json(button->text) + named(button->accessibleName, button->description)));
+    const window::Chart& chart = window::CHART;
+    row(control(chart.name, "chart", chart.box, named(chart.accessibleName, chart.description)));
+    std::printf("{\n  \"client\": %s,\n  \"canvas\": %s,\n  \"controls\": [%s\n  ]\n}\n", pair(window::CLIENT).c_str(),
+                pair(window::CANVAS).c_str(), rows.c_str());
+    return 0;
+}
