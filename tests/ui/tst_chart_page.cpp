@@ -43,6 +43,11 @@ void TestChartPage::pageKeepsItsLayoutWhateverTheFields_data()
     QTest::addColumn<QString>("note");       // said for a cut value
     const QString digits = QString("8").repeated(10000);
     QTest::newRow("10 000 digits in V") << QStringList{digits} << QStringList() << "(10 000 знаков)";
+    // The count's word as Russian has it: 11 to 14 differ from 1 to 4.
+    for (const auto& [count, note] : {std::pair{1011, "(1 011 знаков)"}, std::pair{1012, "(1 012 знаков)"},
+                                      std::pair{1022, "(1 022 знака)"}, std::pair{1111, "(1 111 знаков)"}})
+        QTest::newRow(qPrintable(QString("%1 digits in V").arg(count)))
+            << QStringList{QString("8").repeated(count)} << QStringList() << QString(note);
     QStringList wide;
     for (int i = 0; i < 9; ++i)
         wide << QString(i % 2 ? "W" : "Ж").repeated(1001 + i);
