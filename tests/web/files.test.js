@@ -93,7 +93,12 @@ describe("save, print and the guide", () => {
       assert.match(info, /^Pages:\s+1$/m);
       const size = /^Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\)/m.exec(info);
       assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
-      const text = (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " ");
+      // The fields in three rows, as the window's columns read across.
+      const lines = (await run("pdftotext", "-layout", pdf, "-")).split("\n").map((line) => line.replace(/\s+/g, " ").trim());
+      const rows = ["V 10 м/с S м B 60 градус", "A 30 градус t 1 с m 1 кг", "h м F 2 Н C 1,5e1 градус"];
+      const at = rows.map((row) => lines.indexOf(row));
+      assert.ok(at.every((line, i) => line >= 0 && (i === 0 || line > at[i - 1])), `${JSON.stringify(at)} in:\n${lines.join("\n")}`);
+      const text = lines.join(" ");
       assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
       assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
       assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);

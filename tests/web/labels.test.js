@@ -2,7 +2,7 @@
 // image together, before the image is shown, whether they stand apart or pile up.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { openPage, setScale } from "./page_helpers.js";
+import { openPage, setScale, desktopCanvas } from "./page_helpers.js";
 
 // Set scale with the given answers; then, of the latest labels' boxes, how
 // many hold grey on the shown canvas. Lines and points are pure black on
@@ -128,5 +128,37 @@ test("in Chromium, a Set scale of 9 999 ticks a side fills no label as text", as
   // The font's glyphs are taken with a few hundred at most.
   assert.ok(count < 1000, `${count} fillText calls for 20 000 labels`);
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The label at the right end of the x axis (x = the extent) is moved in so
+// that its ink ends where the desktop's does, at the chart's right edge:
+// the last column each canvas inks in the label's rows below the tick.
+test("the label at the right end of the x axis ends in the desktop's column", async () => {
+  const page = await openPage();
+  await setScale(page, ["20", "10", "2", "1"]);
+  const desktop = await desktopCanvas({}, ["Command6=20;10;2;1"]);
+  const label = desktop.labels.find((box) => box.text.trim() === "20");
+  assert.ok(label, JSON.stringify(desktop.labels));
+  const ends = await page.evaluate(async (png, label) => {
+    const chart = document.getElementById("chart");
+    const width = chart.width;
+    const blob = await (await fetch("data:image/png;base64," + png)).blob();
+    const scratch = new OffscreenCanvas(width, chart.height).getContext("2d");
+    scratch.drawImage(await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" }), 0, 0);
+    // Below the tick, which stands in the last column for 4 pixels under the axis.
+    const top = label.top + 5, rows = label.height - 5;
+    const lastInked = (context) => {
+      const pixels = context.getImageData(0, top, width, rows).data;
+      let last = -1;
+      for (let k = 0; k < pixels.length; k += 4)
+        if (pixels[k] !== 255)
+          last = Math.max(last, (k / 4) % width);
+      return last;
+    };
+    return { page: lastInked(chart.getContext("2d")), desktop: lastInked(scratch), width };
+  }, desktop.png, label);
+  assert.ok(ends.desktop >= ends.width - 3, JSON.stringify(ends));
+  assert.equal(ends.page, ends.desktop, JSON.stringify(ends));
   await page.close();
 });

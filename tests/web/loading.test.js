@@ -119,15 +119,20 @@ describe("loading", () => {
     return { page, held };
   }
 
-  test("a click before the engine is ready is carried out once it is", async () => {
+  test("the first click before the engine is ready is carried out once it is, and only that one", async () => {
     const { page, held } = await pageWithEngineHeld();
     assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
     await page.click("#Command3");
+    await page.click("#Command2");
     assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
     await held.continue();
     await page.waitForSelector("#box[open]");
     assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
     assert.equal(await page.$eval("#status", (e) => e.textContent), "");
+    await page.keyboard.press("Enter");
+    await waitAtRest(page);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await page.evaluate(() => document.getElementById("box").open), false, "no second handler");
     await page.close();
   });
 
