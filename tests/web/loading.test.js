@@ -173,6 +173,39 @@ describe("loading", () => {
     await page.close();
   });
 
+  // Tests learn from the DOM, the canvas and the files: an event the page
+  // sends that nothing of its own listens to would be there for tests alone.
+  test("every event the page sends is one it listens to itself", async () => {
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(() => {
+      const seen = { sent: new Set(), heard: new Set() };
+      window.pageEvents = seen;
+      const dispatch = EventTarget.prototype.dispatchEvent, listen = EventTarget.prototype.addEventListener;
+      EventTarget.prototype.dispatchEvent = function (event) {
+        seen.sent.add(event.type);
+        return dispatch.call(this, event);
+      };
+      EventTarget.prototype.addEventListener = function (type, ...rest) {
+        seen.heard.add(type);
+        return listen.call(this, type, ...rest);
+      };
+    });
+    await page.evaluateOnNewDocument(installProbe);
+    await page.setViewport({ width: 1280, height: 1024 });
+    await page.goto(origin);
+    await waitAtRest(page);
+    await typeFields(page, WORKED_EXAMPLE);
+    await click(page, "#Command1", ["s"]);
+    await setScale(page);
+    await click(page, "#Command4");
+    await page.click("#chart", { button: "right" });
+    await page.keyboard.press("Escape");
+    const { sent, heard } = await page.evaluate(() => ({ sent: [...pageEvents.sent], heard: [...pageEvents.heard] }));
+    assert.ok(sent.includes("input"), `a result in a field is sent as input: ${sent}`);
+    assert.deepEqual(sent.filter((type) => !heard.includes(type)), []);
+    await page.close();
+  });
+
   test("the engine and the port are modules the page imports: the page adds no global name", async () => {
     const page = await openPage();
     await click(page, "#Command3", ["ok"]);

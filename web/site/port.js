@@ -4,12 +4,6 @@
 // messages and progress are the <dialog>s of the page, which it awaits
 // through Asyncify; the canvas image lives in the engine's memory and is put
 // on the <canvas> whole. The window's own behaviour is in window.js.
-//
-// What happens here is also told as DOM events on document, for whoever
-// listens (nothing in the page does): "zarvelon-present", "zarvelon-box",
-// "zarvelon-labels" (detail: the boxes of the labels inked together, in
-// canvas pixels) and, from window.js, "zarvelon-handler-done",
-// "zarvelon-copied" and "zarvelon-warmed-up".
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
@@ -22,8 +16,6 @@ export const port = (() => {
     busy: true,
     progressCancelled: false,
   };
-
-  const tell = (name, detail) => document.dispatchEvent(new CustomEvent(name, { detail }));
 
   let chartContext, scratch, scratchContext;
 
@@ -69,7 +61,6 @@ export const port = (() => {
     return new Promise((resolve) => {
       box.addEventListener("close", () => resolve(box.returnValue === "ok" ? input.value : null), { once: true });
       box.showModal();
-      tell("zarvelon-box");
       (withInput ? input : $("box-ok")).focus();
     });
   }
@@ -87,7 +78,6 @@ export const port = (() => {
     canvases();
     const pixels = new Uint8ClampedArray(heap.buffer, pointer, width * height * 4);
     chartContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-    tell("zarvelon-present");
   }
 
   // Labels into the engine's image: each text in the canvas's font, black,
@@ -116,7 +106,7 @@ export const port = (() => {
     const at = new Float64Array(heap.buffer, corners, count * 2);
     const textOf = utf8.decode(heap.subarray(texts, texts + textBytes)).split("\0");
     const { ascent, descent } = fontMeasured();
-    const drawn = [], boxes = [];
+    const drawn = [];
     let boxLeft = Infinity, boxTop = Infinity, boxRight = -Infinity, boxBottom = -Infinity;
     for (let n = 0; n < count; n++) {
       const x = at[2 * n], y = at[2 * n + 1], text = textOf[n];
@@ -124,7 +114,6 @@ export const port = (() => {
       const w = Math.ceil(labelWidth(text) + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
       if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
         continue;
-      boxes.push({ left, top, width: w, height: h });
       drawn.push(n);
       boxLeft = Math.min(boxLeft, left);
       boxTop = Math.min(boxTop, top);
@@ -133,7 +122,6 @@ export const port = (() => {
     }
     if (!drawn.length)
       return;
-    tell("zarvelon-labels", boxes);
     const left = Math.max(0, boxLeft), top = Math.max(0, boxTop);
     const w = Math.min(width, boxRight) - left, h = Math.min(height, boxBottom) - top;
     const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
@@ -429,7 +417,6 @@ export const port = (() => {
 
   return {
     state,
-    tell,
     fieldText,
     setFieldText,
     askText,

@@ -76,7 +76,6 @@
       refreshPrintSheet(false);
       // The chart's picture for paper when the page is idle, outside the click's time.
       whenIdle(() => refreshPrintSheet(true));
-      port.tell("zarvelon-handler-done");
     }
   }
 
@@ -88,7 +87,6 @@
       if (!atRest())
         return warmUp();
       engine._zarvelon_warm_up();
-      port.tell("zarvelon-warmed-up");
     });
   }
 
@@ -244,7 +242,6 @@
         throw new Error("no asynchronous clipboard");
       const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
-      port.tell("zarvelon-copied");
     } catch (refusal) {
       port.state.busy = true;
       try {
