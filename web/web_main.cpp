@@ -1,4 +1,8 @@
-// What the page calls: a click on one of the six buttons, and the pointer tip.
+// What the page calls in the engine: a click on one of the six buttons
+// (zarvelon_click), Plot's loop run once at idle (zarvelon_warm_up), the
+// pointer tip's coordinates (zarvelon_coordinates), the last Set scale's
+// answers for the printed page (zarvelon_scale), and the last plot's table of
+// points with its release (zarvelon_point_table, zarvelon_release_point_table).
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 

@@ -187,6 +187,8 @@ void TestCalculation::cannotEvaluate_data()
         << Fields{"10", "30", "", "", "1e400", "", "", "1", ""} << Answers{"h"}
         << "значения так велики, что в формуле бесконечно большие величины вычитаются друг из друга или умножаются "
            "на ноль, и результат не определён.";
+    // The same t in s is only infinite: too large, as the guide says.
+    QTest::newRow("infinite t in s is too large") << Fields{"10", "30", "", "", "1e400", "", "", "1", ""} << Answers{"s"} << large;
     QTest::newRow("overflow in rounding") << Fields{"1e306", "0", "", "", "1", "", "", "1", ""} << Answers{"s"} << large;
 }
 

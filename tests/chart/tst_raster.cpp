@@ -69,7 +69,7 @@ void TestRaster::offImageRefusalMatchesTheMapping()
                 r->setScale(scale[0], scale[1], scale[2], scale[3]);
             }
             const zarvelon::PixelImage image{pixels.data(), WIDTH};
-            const bool fastLit = !fast.changesNothing(x, y) && fast.plotNewPoint(image, x, y);
+            const bool fastLit = !fast.moveChangingNothing(x, y) && fast.plotNewPoint(image, x, y);
             const bool fullLit = full.plotNewPoint(image, x, y);
             QVERIFY2(fastLit == fullLit, qPrintable(QString("%1, %2").arg(double(x), 0, 'g', 9).arg(double(y), 0, 'g', 9)));
             drawn += fullLit;
@@ -102,8 +102,8 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints()
     raster.resize(10, 10, 1);
     raster.setScale(0, 10, 10, 0);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(raster.changesNothing(5.5f, 2.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 2.5f));
-    QCOMPARE(raster.changesNothing(float(next.x()), float(next.y())), onLitPixel);
+        QVERIFY(raster.moveChangingNothing(5.5f, 2.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 2.5f));
+    QCOMPARE(raster.moveChangingNothing(float(next.x()), float(next.y())), onLitPixel);
 }
 
 QTEST_APPLESS_MAIN(TestRaster)
