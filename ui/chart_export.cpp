@@ -18,6 +18,7 @@
 
 #include "chart/point_table.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
@@ -25,11 +26,11 @@
 
 namespace {
 
-const QString SAVE_TEXT = QStringLiteral("Сохранить график…");
-const QString PRINT_TEXT = QStringLiteral("Печать графика…");
+const QString SAVE_TEXT = QString::fromUtf8(zarvelon::window::SAVE_CHART.text);
+const QString PRINT_TEXT = QString::fromUtf8(zarvelon::window::PRINT_CHART.text);
 const QString SAVE_TITLE = QStringLiteral("Сохранить график");
 const QString PRINT_TITLE = QStringLiteral("Печать графика");
-const QString DEFAULT_NAME = QStringLiteral("траектория.png");
+const QString DEFAULT_NAME = QString::fromUtf8(zarvelon::window::CHART_FILE_NAME);
 const QString PNG_FILTER = QStringLiteral("Рисунок PNG (*.png)");
 const QString PDF_FILTER = QStringLiteral("Документ PDF (*.pdf)");
 const QString CSV_FILTER = QStringLiteral("Таблица точек CSV (*.csv)");
@@ -64,7 +65,7 @@ const FileType* typeOfName(const QString& fileName)
 }
 
 // The one setting the program keeps: the folder last saved to.
-QSettings programSettings() { return QSettings(QSettings::UserScope, QStringLiteral("zarvelon")); }
+QSettings programSettings() { return QSettings(QSettings::UserScope, zarvelon::window::SETTINGS_NAME); }
 
 // The folder last saved to while it exists; else the user's Pictures folder,
 // or home where there is none.

@@ -17,6 +17,7 @@
 
 #include "calc/quantity.h"
 #include "chart/progress_policy.h"
+#include "services/html.h"
 #include "services/window_layout.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace window = zarvelon::window;
 constexpr int PAGE_BORDER = 1;
 
 using window::BUTTONS;
+using zarvelon::htmlEscaped;
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
 
@@ -48,19 +50,16 @@ std::string number(double value)
 // CSS pixels are 96 to the inch, points 72.
 std::string pixels(double points) { return number(points * 4 / 3); }
 
-std::string escaped(const std::string& text) // for HTML text and attributes
+// A JavaScript string literal, quotes included.
+std::string jsString(std::string_view text)
 {
-    std::string out;
+    std::string out = "\"";
     for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
     }
-    return out;
+    return out + '"';
 }
 
 std::string place(window::Box b)
@@ -76,7 +75,7 @@ std::string windowControls()
     const auto label = [&](const window::Label& label, std::string_view view) {
         const std::string text(view);
         html += "    <span class=\"label\" id=\"" + std::string(label.name) + "\" style=\"" + place(label.box) + "\">" +
-                escaped(text) + "</span>\n";
+                htmlEscaped(text) + "</span>\n";
     };
     for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
         const window::Field& field = window::FIELDS[i];
@@ -88,22 +87,32 @@ std::string windowControls()
         html += "    <input class=\"field\" id=\"" + std::string(field.name) + "\" style=\"" + place(field.box) +
                 "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"none\" autocorrect=\"off\""
                 " inputmode=\"text\" enterkeyhint=\"go\"\n           aria-label=\"" +
-                escaped(name) + "\" aria-description=\"" + escaped(field.description) + "\">\n";
+                htmlEscaped(name) + "\" aria-description=\"" + htmlEscaped(field.description) + "\">\n";
         label(field.unit, quantity.unit);
         html += "\n";
     }
     for (const window::Button* button : BUTTONS) {
         html += "    <button type=\"button\" class=\"command\" id=\"" + std::string(button->name) + "\" style=\"" +
-                place(button->box) + "\"\n            aria-label=\"" + escaped(button->accessibleName) +
-                "\" aria-description=\"" + escaped(button->description) + "\">" + escaped(button->text) +
+                place(button->box) + "\"\n            aria-label=\"" + htmlEscaped(button->accessibleName) +
+                "\" aria-description=\"" + htmlEscaped(button->description) + "\">" + htmlEscaped(button->text) +
                 "</button>\n";
     }
     const window::Chart& chart = window::CHART;
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
-            escaped(chart.accessibleName) + "\"\n              aria-description=\"" + escaped(chart.description) +
-            "\"></canvas>\n    </div>";
+            htmlEscaped(chart.accessibleName) + "\"\n              aria-description=\"" +
+            htmlEscaped(chart.description) + "\"></canvas>\n    </div>";
+    return html;
+}
+
+// The chart's menu, one button an item, in order.
+std::string chartMenu()
+{
+    std::string html;
+    for (const window::MenuItem* item : window::PAGE_CHART_MENU)
+        html += "  <button type=\"button\" role=\"menuitem\" id=\"" + std::string(item->name) + "\">" +
+                htmlEscaped(item->text) + "</button>\n";
     return html;
 }
 
@@ -128,13 +137,20 @@ std::string fontFamilies()
 std::map<std::string, std::string> words()
 {
     return {
-        {"TITLE", escaped(window::TITLE)},
+        {"TITLE", htmlEscaped(window::TITLE)},
         {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
-        {"CHART_NAME", escaped(window::CHART.accessibleName)},
-        {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
-        {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
-        {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
+        {"CHART_NAME", htmlEscaped(window::CHART.accessibleName)},
+        {"CHART_MENU", chartMenu()},
+        {"OK", htmlEscaped(window::OK_TEXT)},
+        {"CANCEL", htmlEscaped(window::CANCEL_TEXT)},
+        {"CHART_FILE_NAME_JS", jsString(window::CHART_FILE_NAME)},
+        {"TABLE_FILE_NAME_JS", jsString(window::TABLE_FILE_NAME)},
+        {"LABEL_PIXEL_SIZE", std::to_string(window::LABEL_PIXEL_SIZE)},
+        {"TICK_ALPHABET_JS", jsString(window::TICK_ALPHABET)},
+        {"PAGE_HEADING", htmlEscaped(window::PAGE_HEADING)},
+        {"PAGE_NO_SCALE", htmlEscaped(window::PAGE_NO_SCALE)},
+        {"PAGE_SCALE", htmlEscaped(window::PAGE_SCALE)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
         {"PAGE_BORDER", std::to_string(PAGE_BORDER)},

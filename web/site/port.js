@@ -318,7 +318,7 @@ export const port = (() => {
   // and for any other text the text is measured whole.
   // The tables are by each character's place in the alphabet (index, by
   // char code; -1 for any other), kerns by pair, 0 where not kerned.
-  const TICK_ALPHABET = " -+.0123456789e";
+  const TICK_ALPHABET = @TICK_ALPHABET_JS@;
   const ALPHABET_SIZE = TICK_ALPHABET.length;
   const index = new Int8Array(128).fill(-1);
   for (let i = 0; i < ALPHABET_SIZE; i++)

@@ -19,8 +19,8 @@
   const COPY_REFUSED =
     "Браузер не дал скопировать график в буфер обмена.\n" +
     "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
-  const SAVE_NAME = "траектория.png";
-  const TABLE_NAME = "траектория.csv";
+  const SAVE_NAME = @CHART_FILE_NAME_JS@;
+  const TABLE_NAME = @TABLE_FILE_NAME_JS@;
   const LOADING = "Программа загружается…";
   const LOAD_FAILED =
     "Программа не загрузилась: браузер не смог получить или запустить её файлы. " +

@@ -152,4 +152,34 @@ inline constexpr const char* PAGE_NO_SCALE = "Масштаб не задан.";
 inline constexpr const char* PAGE_SCALE =
     "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
 
+// The buttons of every prompt and message box, Cancel also the progress's.
+inline constexpr const char* OK_TEXT = "ОК";
+inline constexpr const char* CANCEL_TEXT = "Отмена";
+
+// The chart's context menu: each item's text, and the page's name for it.
+struct MenuItem {
+    const char* name;
+    const char* text;
+};
+inline constexpr MenuItem COPY_CHART{"copy-chart", "Копировать график"};
+inline constexpr MenuItem SAVE_CHART{"save-chart", "Сохранить график…"};
+// The page's own: the desktop saves the table through its save dialog's types.
+inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
+inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
+// The page's menu, in order; the desktop's is the same without SAVE_TABLE.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &SAVE_CHART, &SAVE_TABLE, &PRINT_CHART};
+
+// The names a saved chart and a saved table are offered under.
+inline constexpr const char* CHART_FILE_NAME = "траектория.png";
+inline constexpr const char* TABLE_FILE_NAME = "траектория.csv";
+
+// The tick labels: their font's size in pixels (of the canvas's own, one to
+// a device pixel at scale 1), and every character they are made of: numbers,
+// their signs and exponents, and the space in place of a minus.
+inline constexpr int LABEL_PIXEL_SIZE = 11;
+inline constexpr const char* TICK_ALPHABET = " -+.0123456789e";
+
+// The desktop's name for itself and for its settings (~/.config/zarvelon/).
+inline constexpr const char* SETTINGS_NAME = "zarvelon";
+
 } // namespace zarvelon::window
