@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "services/html.h"
+#include "services/escaping.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"

@@ -17,7 +17,7 @@
 
 #include "calc/quantity.h"
 #include "chart/progress_policy.h"
-#include "services/html.h"
+#include "services/escaping.h"
 #include "services/window_layout.h"
 
 namespace {
@@ -30,6 +30,7 @@ constexpr int PAGE_BORDER = 1;
 
 using window::BUTTONS;
 using zarvelon::htmlEscaped;
+using zarvelon::jsString;
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
 
@@ -49,18 +50,6 @@ std::string number(double value)
 
 // CSS pixels are 96 to the inch, points 72.
 std::string pixels(double points) { return number(points * 4 / 3); }
-
-// A JavaScript string literal, quotes included.
-std::string jsString(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
 
 std::string place(window::Box b)
 {

@@ -8,22 +8,13 @@
 #include <string_view>
 
 #include "calc/quantity.h"
+#include "services/escaping.h"
 #include "services/window_layout.h"
 
 namespace {
 
 namespace window = zarvelon::window;
-
-std::string json(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
+constexpr auto json = zarvelon::jsString;
 
 std::string box(window::Box b)
 {
