@@ -15,6 +15,7 @@
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/typed_text.h"
 #include "ui/window_font.h"
 
 namespace {
@@ -47,11 +48,11 @@ QString charactersSaid(qsizetype count)
 
 // The text as typed where it fits `width`; else as much of its beginning as
 // fits with an ellipsis and its full length, so that no value can push the
-// rest of the page off it.
+// rest of the page off it. Isolated: its direction marks turn nothing after it.
 QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width)
 {
     if (metrics.horizontalAdvance(text) <= width)
-        return text;
+        return isolated(text);
     const QList<uint> letters = text.toUcs4();
     const QString note = QStringLiteral("… (%1)").arg(charactersSaid(letters.size()));
     const auto prefix = [&letters](qsizetype n) {
@@ -62,7 +63,7 @@ QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width)
         const qsizetype middle = (fits + tooLong) / 2;
         (metrics.horizontalAdvance(prefix(middle) + note) <= width ? fits : tooLong) = middle;
     }
-    return prefix(fits) + note;
+    return isolated(prefix(fits)) + note;
 }
 
 // Text for the page's HTML, never read as markup.

@@ -8,11 +8,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <memory>
 
+#include "chart/plot_list.h"
 #include "chart/progress_policy.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/guide.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
@@ -21,8 +24,6 @@ namespace {
 Form1* boundWindow = nullptr;
 // Its canvas, looked up once: a plot asks for it for every point.
 Canvas* windowCanvas = nullptr;
-// The bound window's last Plot; a newly bound window has none.
-zarvelon::PlotRecord plotted;
 
 // Qt's Russian translation leaves "OK" in Latin letters.
 const QString OK_TEXT = QString::fromUtf8(zarvelon::window::OK_TEXT);
@@ -82,7 +83,7 @@ void bindServicesTo(Form1* w)
 {
     boundWindow = w;
     windowCanvas = w ? w->canvas() : nullptr;
-    plotted = {};
+    zarvelon::forgetPlots(); // a new window's chart holds no plot
 }
 
 void unbindServicesFrom(Form1* w)
@@ -106,7 +107,7 @@ std::string askText(const std::string& prompt, const std::string& title)
     return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
 }
 
-void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon, MessageOffer offer)
 {
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
@@ -115,7 +116,13 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     // As typed: a name like <h1>x</h1>.png is no heading.
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(OK_TEXT);
+    QAbstractButton* guide = offer == MessageOffer::Guide
+                                 ? box.addButton(QString::fromUtf8(window::GUIDE.openButton), QMessageBox::ActionRole)
+                                 : nullptr;
+    box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+    if (guide && box.clickedButton() == guide)
+        showGuide(boundWindow);
 }
 
 std::string fieldText(int position)
@@ -137,8 +144,6 @@ void setChartExtents(const ChartExtents& extents)
         boundWindow->chartExtents() = extents;
 }
 
-PlotRecord lastPlot() { return plotted; }
-void setLastPlot(const PlotRecord& plot) { plotted = plot; }
 
 void setScale(float x1, float y1, float x2, float y2)
 {

@@ -41,11 +41,11 @@ mergeInto(LibraryManager.library, {
       pageText(await Module.port.askText(UTF8ToString(prompt), UTF8ToString(title))));
   },
   js_show_message__deps: ["$Asyncify"],
-  js_show_message__sig: "viii",
+  js_show_message__sig: "viiii",
   js_show_message__async: true,
-  js_show_message: function (text, title, icon) {
+  js_show_message: function (text, title, icon, offer) {
     return Asyncify.handleAsync(() =>
-      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), UTF8ToString(icon)));
+      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), UTF8ToString(icon), UTF8ToString(offer)));
   },
   js_field_text__deps: ["$pageText"],
   js_field_text__sig: "ii",
@@ -71,6 +71,11 @@ mergeInto(LibraryManager.library, {
   js_progress_cancelled__sig: "i",
   js_progress_cancelled: function () {
     return Module.port.progressCancelled();
+  },
+  // The table of points, piece by piece as the engine writes it.
+  js_table_piece__sig: "vii",
+  js_table_piece: function (pointer, length) {
+    Module.port.tablePiece(HEAPU8, pointer, length);
   },
   js_hide_progress__sig: "v",
   js_hide_progress: function () {

@@ -24,15 +24,13 @@ namespace {
 
 namespace window = zarvelon::window;
 
-// The page's window has a border of its own around the client area, where
-// the desktop has the system's frame.
-constexpr int PAGE_BORDER = 1;
-
 using window::BUTTONS;
 using zarvelon::htmlEscaped;
 using zarvelon::jsString;
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
+static_assert(std::size(window::BUTTONS_ABOVE_CHART) + std::size(window::CHART_BUTTONS) == std::size(BUTTONS),
+              "the page shows every button once");
 
 std::string css(window::Colour c)
 {
@@ -80,28 +78,51 @@ std::string windowControls()
         label(field.unit, quantity.unit);
         html += "\n";
     }
-    for (const window::Button* button : BUTTONS) {
-        html += "    <button type=\"button\" class=\"command\" id=\"" + std::string(button->name) + "\" style=\"" +
-                place(button->box) + "\"\n            aria-label=\"" + htmlEscaped(button->accessibleName) +
-                "\" aria-description=\"" + htmlEscaped(button->description) + "\">" + htmlEscaped(button->text) +
-                "</button>\n";
-    }
+    // The buttons that draw on the chart are marked, so that the page can
+    // bring the chart into view after them.
+    const auto button = [&](const window::Button* button, const char* classes) {
+        html += "    <button type=\"button\" class=\"" + std::string(classes) + "\" id=\"" + button->name +
+                "\" style=\"" + place(button->box) + "\"\n            aria-label=\"" +
+                htmlEscaped(button->accessibleName) + "\" aria-description=\"" + htmlEscaped(button->description) + "\">" +
+                htmlEscaped(button->text) + "</button>\n";
+    };
+    for (const window::Button* above : window::BUTTONS_ABOVE_CHART)
+        button(above, "command");
     const window::Chart& chart = window::CHART;
+    const window::ChartAlone& alone = window::CHART_ALONE;
+    // The control that shows the chart alone, in the chart's corner: its
+    // icon the four corners of a screen, pointing out (or, while the chart
+    // is alone, in).
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
-            htmlEscaped(chart.accessibleName) + "\"\n              aria-description=\"" +
-            htmlEscaped(chart.description) + "\"></canvas>\n    </div>";
+            htmlEscaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
+            // What it shows, which the engine writes after every handler and
+            // a screen reader is told of when it changes, then what it is.
+            "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
+            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + htmlEscaped(chart.description) + "</div>\n" +
+            "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
+            htmlEscaped(alone.name) + "\"\n              aria-description=\"" + htmlEscaped(alone.description) + "\">" +
+            "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
+            "10v5h-5M6 15H1v-5\"/><path class=\"in\" d=\"M6 1v5H1M15 6h-5V1M10 15v-5h5M1 10h5v5\"/></svg></button>\n"
+            "    </div>\n\n";
+    for (const window::Button* drawing : window::CHART_BUTTONS)
+        button(drawing, "command chart-command");
     return html;
 }
 
-// The chart's menu, one button an item, in order.
+// The chart's menu, one button an item, in order; the link's item also holds
+// what it says once copied and when the browser refuses.
 std::string chartMenu()
 {
     std::string html;
-    for (const window::MenuItem* item : window::PAGE_CHART_MENU)
-        html += "  <button type=\"button\" role=\"menuitem\" id=\"" + std::string(item->name) + "\">" +
-                htmlEscaped(item->text) + "</button>\n";
+    for (const window::MenuItem* item : window::PAGE_CHART_MENU) {
+        html += "  <button type=\"button\" role=\"menuitem\" id=\"" + std::string(item->name) + "\"";
+        if (item == &window::COPY_LINK)
+            html += " data-copied=\"" + htmlEscaped(window::LINK_COPIED) + "\" data-refused=\"" +
+                    htmlEscaped(window::LINK_REFUSED) + "\"";
+        html += ">" + htmlEscaped(item->text) + "</button>\n";
+    }
     return html;
 }
 
@@ -137,14 +158,36 @@ std::map<std::string, std::string> words()
         {"TABLE_FILE_NAME_JS", jsString(window::TABLE_FILE_NAME)},
         {"LABEL_PIXEL_SIZE", std::to_string(window::LABEL_PIXEL_SIZE)},
         {"TICK_ALPHABET_JS", jsString(window::TICK_ALPHABET)},
+        {"COPY_REFUSED_JS", jsString(window::COPY_REFUSED)},
+        {"COPY_ALLOW_JS", jsString(window::COPY_ALLOW)},
+        {"LOADING_JS", jsString(window::PAGE_LOADING)},
+        {"LOAD_FAILED_JS", jsString(window::PAGE_LOAD_FAILED)},
+        {"FROM_FILE_JS", jsString(window::PAGE_FROM_FILE)},
         {"PAGE_HEADING", htmlEscaped(window::PAGE_HEADING)},
         {"PAGE_NO_SCALE", htmlEscaped(window::PAGE_NO_SCALE)},
         {"PAGE_SCALE", htmlEscaped(window::PAGE_SCALE)},
+        {"PAGE_INSECURE", htmlEscaped(window::PAGE_INSECURE)},
+        {"GUIDE_OPEN", htmlEscaped(window::GUIDE.openButton)},
+        {"GUIDE_BUTTON", htmlEscaped(window::GUIDE.titleButton)},
+        {"GUIDE_TITLE", htmlEscaped(window::GUIDE.title)},
+        {"GUIDE_TEXT_NAME", htmlEscaped(window::GUIDE.textName)},
+        {"GUIDE_FIND_LABEL", htmlEscaped(window::GUIDE.findLabel)},
+        {"GUIDE_FIND_NAME", htmlEscaped(window::GUIDE.findName)},
+        {"GUIDE_FIND_HINT", htmlEscaped(window::GUIDE.findHint)},
+        {"GUIDE_NOT_FOUND", htmlEscaped(window::GUIDE.notFound)},
+        {"GUIDE_CLOSE", htmlEscaped(window::GUIDE.close)},
+        {"FINGER_PX", std::to_string(window::FINGER_PX)},
+        {"FINGER_TEXT_PX", std::to_string(window::FINGER_TEXT_PX)},
+        {"MENU_ITEM_PX", std::to_string(window::MENU_ITEM_PX)},
+        {"MENU_HIGHLIGHT", css(window::MENU_HIGHLIGHT)},
+        {"FORM_WIDTH", std::to_string(window::PAGE_FORM.width)},
+        {"FORM_HEIGHT", std::to_string(window::PAGE_FORM.height)},
+        {"CAPTION_HEIGHT", std::to_string(window::PAGE_CAPTION)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
-        {"PAGE_BORDER", std::to_string(PAGE_BORDER)},
+        {"PAGE_BORDER", std::to_string(window::PAGE_BORDER)},
         // Narrower than the window with its border: the controls flow instead.
-        {"FLOW_BELOW_WIDTH", number(window::CLIENT.width + 2 * PAGE_BORDER - 0.02)},
+        {"FLOW_BELOW_WIDTH", number(window::PAGE_FORM.width - 0.02)},
         {"FONT", fontFamilies()},
         {"LABEL_PX", pixels(window::LABEL_POINTS)},
         {"CONTROL_PX", pixels(window::CONTROL_POINTS)},

@@ -5,6 +5,7 @@ import {
   WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
   desktopCanvas, compareWithDesktop,
 } from "./page_helpers.js";
+import { skipIn } from "./browser.js";
 
 // Scenes where the page's and the desktop's canvases could part: the path
 // off the image on one side or another, each extent the larger, both
@@ -116,7 +117,11 @@ describe("the chart", () => {
 });
 
 
-describe("copying the chart", () => {
+// Only Chromium's CDP grants a test the clipboard's permissions. Firefox
+// (over BiDi) and WebKit (over classic WebDriver) cannot grant them, and let
+// a key press write an image without any: the clipboard cannot be read back,
+// nor a refusal provoked, without the browser's own paste prompt.
+describe("copying the chart", skipIn(["firefox", "webkit"], "no clipboard permissions to grant"), () => {
   const CLIPBOARD = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
   const copyByKeys = async (page) => {
     await page.focus("#chart");

@@ -1,7 +1,8 @@
-// The desktop window's canvas after a few clicks, written as a PNG: what the
-// browser tests hold the page's canvas against; and on standard output, as
-// JSON, the box of each label drawn since the last clear, in canvas pixels,
-// where the two canvases' glyphs may differ.
+// The desktop window's canvas after a few clicks, written as a PNG, or its
+// table of points, saved as the window saves it when OUT ends in .csv: what
+// the browser tests hold the page's canvas and table against. With a PNG, on
+// standard output, as JSON, the box of each label drawn since the last clear,
+// in canvas pixels, where the two canvases' glyphs may differ.
 //
 //   desktop_canvas OUT.png "V;A;h;S;t;F;B;m;C" Command6=20;10;2;1 Command4 ...
 //
@@ -19,6 +20,7 @@
 
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
+#include "ui/chart_export.h"
 #include "ui/form1.h"
 
 namespace {
@@ -82,10 +84,13 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
+    const QString out = QString::fromUtf8(argv[1]);
+    if (out.endsWith(".csv"))
+        return saveChart(window, out, ChartFormat::Csv) ? 0 : 1;
     if (!window.canvas()->record().complete()) {
         std::fprintf(stderr, "the drawing outgrew its record: no label boxes\n");
         return 1;
     }
     std::fputs(QJsonDocument(labelBoxes(*window.canvas())).toJson(QJsonDocument::Compact).constData(), stdout);
-    return window.canvas()->image().save(QString::fromUtf8(argv[1]), "PNG") ? 0 : 1;
+    return window.canvas()->image().save(out, "PNG") ? 0 : 1;
 }

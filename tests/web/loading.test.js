@@ -1,18 +1,24 @@
 // How the page loads: offline, a new build, from a file, before the engine is ready.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
   SITE, WORKED_EXAMPLE, origin, browser, newPage, openPage, typeFields, fieldTexts, click, waitAtRest, setScale,
   canvasDigest,
 } from "./page_helpers.js";
+import { PredefinedNetworkConditions } from "puppeteer-core";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
+import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
+import { cacheName, rebuildWorker } from "./site_builds.js";
 
 describe("loading", () => {
-  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
+  // In WebKit the tests' scripts reach a page only in the HTML the network
+  // sends (webkit.js): the page the worker serves here comes without them.
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates",
+    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     // A server of its own, stopped once the worker holds the site.
     const own = await serveSite(SITE);
     const context = await browser.createBrowserContext();
@@ -30,11 +36,12 @@ describe("loading", () => {
       assert.match(names[0], /^zarvelon-[0-9a-f]{16}$/);
       await own.stop();
       // Nothing left in the browser's own cache: what loads comes from the worker.
-      await (await page.createCDPSession()).send("Network.clearBrowserCache");
-      await page.setOfflineMode(true);
+      await emptyHttpCache(page);
+      await goOffline(page);
       // Opened again by its address: puppeteer's reload skips the worker.
       await page.goto(own.origin);
       await waitAtRest(page);
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the worker served the page");
       await typeFields(page, WORKED_EXAMPLE);
       await click(page, "#Command1", ["s"]);
       assert.equal((await fieldTexts(page))[3], "9.16");
@@ -66,20 +73,18 @@ describe("loading", () => {
       const [first] = await page.evaluate(() => caches.keys());
       // The first visit's cache is there to be replaced, not missing.
       assert.match(first ?? "", /^zarvelon-[0-9a-f]{16}$/);
-      // The next build: another page and so another cache name.
-      const worker = path.join(folder, "sw.js"), index = path.join(folder, "index.html");
-      await writeFile(worker, (await readFile(worker, "utf8")).replace(/zarvelon-[0-9a-f]{16}/, "zarvelon-0123456789abcdef"));
+      // The next build: another page, and the build's worker step run for
+      // it, so another cache name.
+      const index = path.join(folder, "index.html");
       await writeFile(index, (await readFile(index, "utf8")).replace("</main>", "<p id=\"next-build\">next</p></main>"));
-      // A later upload: the server's Last-Modified, in whole seconds, must differ.
-      const later = new Date(Date.now() + 60000);
-      for (const file of [worker, index])
-        await utimes(file, later, later);
+      await rebuildWorker(folder);
+      const next = await cacheName(folder);
       await visit();
-      await page.waitForFunction(async () => {
+      await page.waitForFunction(async (next) => {
         const names = await caches.keys();
-        return names.length === 1 && names[0] === "zarvelon-0123456789abcdef";
-      }, { timeout: 10000 });
-      assert.notEqual(first, "zarvelon-0123456789abcdef");
+        return names.length === 1 && names[0] === next;
+      }, { timeout: 10000 }, next);
+      assert.notEqual(first, next);
       await page.goto(own.origin);
       assert.equal(await page.$eval("#next-build", (e) => e.textContent), "next");
     } finally {
@@ -119,7 +124,8 @@ describe("loading", () => {
     return { page, held };
   }
 
-  test("the first click before the engine is ready is carried out once it is, and only that one", async () => {
+  test("the first click before the engine is ready is carried out once it is, and only that one",
+    skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const { page, held } = await pageWithEngineHeld();
     assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
     await page.click("#Command3");
@@ -136,7 +142,7 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", async () => {
+  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     // A Set scale clicked before the engine is ready holds the warm-up off
     // until it has ended, so that it runs over a scaled chart.
     const { page, held } = await pageWithEngineHeld();
@@ -206,7 +212,8 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("the engine and the port are modules the page imports: the page adds no global name", async () => {
+  test("the engine and the port are modules the page imports: the page adds no global name",
+    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     const page = await openPage();
     await click(page, "#Command3", ["ok"]);
     const globals = () => Object.getOwnPropertyNames(globalThis);
@@ -215,14 +222,14 @@ describe("loading", () => {
     // what puppeteer adds as it waits and clicks in it too.
     await page.goto(origin + "guide.html");
     await page.waitForFunction(() => document.readyState === "complete");
-    await page.click("pre");
+    await page.click("pre", { offset: { x: 1, y: 1 } });
     const plain = new Set(await page.evaluate(globals));
     assert.ok(plain.has("ZarvelonProbe") && plain.has("document"));
     assert.deepEqual(ours.filter((name) => !plain.has(name)), []);
     await page.close();
   });
 
-  test("an engine that cannot load is said in words", async () => {
+  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const page = await newPage([]);
     await page.setRequestInterception(true);
     page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
@@ -231,4 +238,47 @@ describe("loading", () => {
     assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
     await page.close();
   });
+
+  // The window stands where it stays from the first frame: what the layout
+  // shifts add up to while the page loads on a slow machine (a quarter of
+  // this one's speed) over a slow network (Lighthouse's mobile one), at a
+  // desktop's size and a phone's. Lighthouse calls under 0.1 good; the
+  // window asks under 0.02. Measured where the browser reports layout shifts.
+  for (const viewport of [{ width: 1280, height: 1024 }, { width: 390, height: 844, isMobile: true, hasTouch: true }])
+    test(`loading slowly at ${viewport.width} × ${viewport.height}, the page hardly shifts: layout shift under 0.02`,
+      tooNarrowFor(viewport), async (t) => {
+      const page = await newPage([]);
+      try {
+        await page.evaluateOnNewDocument(installProbe);
+        await page.evaluateOnNewDocument(() => {
+          window.layoutShifts = null;
+          if (!PerformanceObserver.supportedEntryTypes?.includes("layout-shift"))
+            return;
+          window.layoutShifts = [];
+          new PerformanceObserver((list) => {
+            for (const shift of list.getEntries())
+              if (!shift.hadRecentInput)
+                window.layoutShifts.push(shift.value);
+          }).observe({ type: "layout-shift", buffered: true });
+        });
+        await page.setViewport(viewport);
+        await page.setCacheEnabled(false);
+        try {
+          await page.emulateCPUThrottling(4);
+          await page.emulateNetworkConditions(PredefinedNetworkConditions["Slow 4G"]);
+        } catch {
+          return t.skip("this browser cannot be slowed down from here");
+        }
+        await page.goto(origin, { timeout: 60000 });
+        await page.waitForFunction(() => ZarvelonProbe.presents > 0, { timeout: 60000 });
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const shifts = await page.evaluate(() => window.layoutShifts);
+        if (shifts === null)
+          return t.skip("this browser reports no layout shifts");
+        const total = shifts.reduce((sum, value) => sum + value, 0);
+        assert.ok(total < 0.02, `layout shifts ${shifts.join(" + ")} = ${total}`);
+      } finally {
+        await page.close();
+      }
+    });
 });

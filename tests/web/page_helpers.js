@@ -1,5 +1,6 @@
 // What the browser test files share: each file that imports this runs the
-// page in a headless Chromium of its own, served from build-web/site/ on
+// page in a browser of its own (headless Chromium, or the engine that
+// $ZARVELON_BROWSER names: browser.js), served from build-web/site/ on
 // 127.0.0.1 by a server started before its tests and stopped after them, so
 // that node's runner can run the files side by side. The desktop canvas to
 // compare with is drawn by the Qt build's desktop_canvas for the same clicks.
@@ -11,7 +12,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { launchChromium } from "./chromium.js";
+import { launchBrowser, sendDownloadsTo } from "./browser.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
 
@@ -19,6 +20,7 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
 export const SITE = process.env.ZARVELON_SITE ?? path.join(root, "build-web/site");
 export const DESKTOP_CANVAS = process.env.ZARVELON_DESKTOP_CANVAS ?? path.join(root, "build/tests/desktop_canvas");
+const WINDOW_TABLE = process.env.ZARVELON_WINDOW_TABLE ?? path.join(root, "build/tests/window_table");
 
 export const WORKED_EXAMPLE = { txt1: "10", txt2: "30", txt5: "1", txt6: "2", txt7: "60", txt8: "1" };
 export const FIELD_IDS = ["txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7", "txt8", "txt9"];
@@ -32,7 +34,7 @@ export let server, origin, browser;
 before(async () => {
   server = await serveSite(SITE);
   origin = server.origin;
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -46,8 +48,7 @@ after(async () => {
 export async function withDownloads(page, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-downloads-"));
   try {
-    const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const stopDownloads = await sendDownloadsTo(page, folder);
     const downloaded = async (name) => {
       for (let i = 0; i < 100; i++) {
         const bytes = await readFile(path.join(folder, name)).catch(() => null);
@@ -57,7 +58,11 @@ export async function withDownloads(page, fn) {
       }
       return null;
     };
-    return await fn({ folder, downloaded });
+    try {
+      return await fn({ folder, downloaded });
+    } finally {
+      await stopDownloads();
+    }
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
@@ -122,7 +127,7 @@ export const readBox = (page) =>
         parseFloat(getComputedStyle(document.getElementById("box-text")).lineHeight)),
       icon: visible("box-icon") ? document.getElementById("box-icon").className : null,
       input: visible("box-input"),
-      buttons: ["box-ok", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
+      buttons: ["box-ok", "box-guide", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
     };
   });
 
@@ -204,6 +209,11 @@ export const blackPixels = (page, left, top, width, height) =>
     return black;
   }, left, top, width, height);
 
+// The window's table as the Qt build's window_table writes it: the page's
+// window, its canvas, the finger-sized targets, the guide's controls, and
+// each control's place, size, text and accessible name, in focus order.
+export const windowTable = async () => JSON.parse((await promisify(execFile)(WINDOW_TABLE)).stdout);
+
 // The desktop canvas after typing fields (by id) and clicking steps (as
 // desktop_canvas takes them: "Command6=20;10;2;1", "Command4"), drawn by the
 // Qt build, once a scene: its PNG in base64 and the boxes of its labels.
@@ -232,6 +242,21 @@ export async function desktopCanvas(fields, steps) {
 // Plot, as a base64 PNG, drawn once by the Qt build.
 export async function desktopPlot() {
   return (await desktopCanvas(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4"])).png;
+}
+
+// The desktop's table of points after the same clicks: field texts, then
+// each click as desktop_canvas takes it.
+export async function desktopTable(fields, clicks) {
+  const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
+  try {
+    const table = path.join(folder, "desktop.csv");
+    await promisify(execFile)(DESKTOP_CANVAS, [table, FIELD_IDS.map((id) => fields[id] ?? "").join(";"), ...clicks], {
+      env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+    });
+    return await readFile(table);
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
 }
 
 // The page's canvas against the desktop's scene, pixel for pixel outside the

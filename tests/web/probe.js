@@ -2,15 +2,17 @@
 // no one: installed before the page's own scripts with
 // page.evaluateOnNewDocument(installProbe), it counts what the page does
 // through the browser's own calls (the chart's putImageData, a dialog's
-// showModal, the clipboard's write) and, once the page's port module has
-// loaded, through the port and the engine the page makes with it; read as
-// window.ZarvelonProbe. Nothing of it ships with the page.
+// showModal, the clipboard's write and writeText) and, once the page's port
+// module has loaded, through the port and the engine the page makes with it;
+// read as window.ZarvelonProbe. Nothing of it ships with the page.
 export function installProbe() {
   const probe = {
     presents: 0,
     handlersDone: 0,
     boxesOpened: 0,
     copies: 0,
+    // Each link «Копировать ссылку» put in the clipboard.
+    links: [],
     warmUps: 0,
     // Where the latest labels went, in canvas pixels: a comparison of the
     // drawing with another canvas leaves them out, as glyphs may differ.
@@ -52,6 +54,14 @@ export function installProbe() {
     Clipboard.prototype.write = function (...args) {
       return write.apply(this, args).then((result) => {
         probe.copies++;
+        return result;
+      });
+    };
+    // The page writes text to the clipboard only as a link to the setup.
+    const writeText = Clipboard.prototype.writeText;
+    Clipboard.prototype.writeText = function (text, ...rest) {
+      return writeText.call(this, text, ...rest).then((result) => {
+        probe.links.push(text);
         return result;
       });
     };

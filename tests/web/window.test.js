@@ -1,18 +1,47 @@
 // The page's window on screens of several sizes, and its accessibility.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
-import { promisify } from "node:util";
+import { HtmlValidate } from "html-validate";
 import {
-  here, root, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot,
+  here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot, waitAtRest, startLongPlot,
+  windowTable,
 } from "./page_helpers.js";
+import { ENGINE, tooNarrowFor } from "./browser.js";
 
-// The window's table as the Qt build's window_table writes it: each control's
-// place, size, text and accessible name, in focus order.
-const WINDOW_TABLE = process.env.ZARVELON_WINDOW_TABLE ?? path.join(root, "build/tests/window_table");
-const windowTable = async () => JSON.parse((await promisify(execFile)(WINDOW_TABLE)).stdout);
+// A control's background while held down, without a click that would start
+// its handler: Chromium forces :active through CDP; elsewhere the mouse
+// button is held on it and let go in the window's margin, so that no click
+// reaches the control.
+async function pressedColourReader(page) {
+  const colour = (id) => page.$eval("#" + id, (e) => getComputedStyle(e).backgroundColor);
+  if (ENGINE !== "chromium")
+    return async (id) => {
+      const r = await page.$eval("#" + id, (e) => e.getBoundingClientRect().toJSON());
+      await page.mouse.move(r.left + r.width / 2, r.top + r.height / 2);
+      await page.mouse.down();
+      const pressed = await colour(id);
+      await page.mouse.move(2, 2);
+      await page.mouse.up();
+      return pressed;
+    };
+  const cdp = await page.createCDPSession();
+  await cdp.send("DOM.enable");
+  await cdp.send("CSS.enable");
+  const { root } = await cdp.send("DOM.getDocument");
+  return async (id) => {
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#" + id });
+    await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: ["active"] });
+    const pressed = await colour(id);
+    await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: [] });
+    return pressed;
+  };
+}
+
+// A screen just the window's size, border and title bar included
+// (the window table's "form"), shows it at its own size.
+const OWN_SIZE = { width: 744, height: 698 };
 
 // The window's fonts and colours as the desktop shows them, written here once
 // rather than read from the table the page is filled from: 9.75 pt labels and
@@ -25,8 +54,10 @@ const BUTTON_COLOURS = { Command1: CYAN, Command2: RED, Command3: CYAN, Command4
 const CHART_FRAME = [1, "#606060"];
 
 describe("the window on the screen", () => {
-  test("at 1280 × 1024 it is drawn at its own size", async () => {
-    const page = await openPage({ width: 1280, height: 1024 });
+  test("on a screen of its own size it is drawn at that size, and read top to bottom", async () => {
+    const table = await windowTable();
+    assert.deepEqual(table.form, [OWN_SIZE.width, OWN_SIZE.height]);
+    const page = await openPage(OWN_SIZE);
     const sizes = await page.evaluate(() => {
       const size = (id) => {
         const r = document.getElementById(id).getBoundingClientRect();
@@ -35,25 +66,31 @@ describe("the window on the screen", () => {
       return { client: size("client"), pic: size("pic"), command4: size("Command4"), txt1: size("txt1") };
     });
     assert.deepEqual(sizes, { client: [742, 667], pic: [705, 401], command4: [209, 41], txt1: [105, 33] });
-    // Tab from the last field past the six buttons reaches the chart, and its focus shows plainly.
+    // Tab from the last field: the three buttons above the chart, the chart
+    // (its focus shown plainly) and its control, then the three beneath it
+    // from the left, as they stand.
     await page.focus("#txt9");
-    for (let i = 0; i < 7; i++)
+    const order = [];
+    let ring = null;
+    for (let i = 0; i < 8; i++) {
       await page.keyboard.press("Tab");
-    const focus = await page.evaluate(() => ({
-      id: document.activeElement.id,
-      ring: parseFloat(getComputedStyle(document.getElementById("pic")).outlineWidth),
-      style: getComputedStyle(document.getElementById("pic")).outlineStyle,
-    }));
-    assert.equal(focus.id, "chart");
-    assert.ok(focus.style !== "none" && focus.ring >= 2, JSON.stringify(focus));
+      order.push(await page.evaluate(() => document.activeElement.id));
+      if (order.at(-1) === "chart")
+        ring = await page.evaluate(() => {
+          const style = getComputedStyle(document.getElementById("pic"));
+          return { width: parseFloat(style.outlineWidth), style: style.outlineStyle };
+        });
+    }
+    assert.deepEqual(order, ["Command1", "Command2", "Command3", "chart", "chart-alone", "Command6", "Command4", "Command5"]);
+    assert.ok(ring.style !== "none" && ring.width >= 2, JSON.stringify(ring));
     await page.close();
   });
 
   // The page's window is written from the window's table, as the desktop
   // window is laid out from it.
-  test("at the desktop size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
+  test("at its own size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
     const table = await windowTable();
-    const page = await openPage({ width: 1280, height: 1024 });
+    const page = await openPage(OWN_SIZE);
     const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(", ")})`;
     const seen = await page.evaluate(() => {
       const client = document.getElementById("client");
@@ -63,14 +100,19 @@ describe("the window on the screen", () => {
         const canvas = e.querySelector("canvas");
         return {
           id: e.id,
-          box: [r.left - origin.left, r.top - origin.top, r.width, r.height],
+          // To a thousandth of a pixel: WebKit maps boxes through the
+          // window's scale, 1 here, in single precision (24.000001 for 24).
+          box: [r.left - origin.left, r.top - origin.top, r.width, r.height].map((v) => Math.round(v * 1000) / 1000),
           background: style.backgroundColor,
           border: [style.borderTopWidth, style.borderTopColor],
           px: parseFloat(style.fontSize),
           weight: style.fontWeight,
           text: e.tagName === "INPUT" || canvas ? "" : e.textContent,
           name: (canvas ?? e).getAttribute("aria-label"),
-          description: (canvas ?? e).getAttribute("aria-description"),
+          // The chart's: what it is, after what it shows (the engine's words).
+          description: canvas
+            ? document.getElementById(canvas.getAttribute("aria-describedby").split(" ").at(-1)).textContent
+            : e.getAttribute("aria-description"),
           canvas: canvas && [canvas.width, canvas.height, canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height],
         };
       });
@@ -78,10 +120,7 @@ describe("the window on the screen", () => {
     });
     assert.deepEqual(seen.client, table.client);
     assert.deepEqual(seen.controls.map((c) => c.id), table.controls.map((c) => c.id), "the controls in focus order, none else");
-    const cdp = await page.createCDPSession();
-    await cdp.send("DOM.enable");
-    await cdp.send("CSS.enable");
-    const { root: documentNode } = await cdp.send("DOM.getDocument");
+    const pressedColour = await pressedColourReader(page);
     for (const [i, want] of table.controls.entries()) {
       const got = seen.controls[i];
       assert.deepEqual(got.box, want.box, `${want.id}: place and size`);
@@ -103,12 +142,7 @@ describe("the window on the screen", () => {
       if (want.kind === "button") {
         const [colour, pressed] = BUTTON_COLOURS[want.id];
         assert.equal(got.background, rgb(colour), `${want.id}: colour`);
-        // Held down, without a click that would start its handler.
-        const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: documentNode.nodeId, selector: "#" + want.id });
-        await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: ["active"] });
-        const held = await page.$eval("#" + want.id, (e) => getComputedStyle(e).backgroundColor);
-        await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: [] });
-        assert.equal(held, rgb(pressed), `${want.id}: pressed colour`);
+        assert.equal(await pressedColour(want.id), rgb(pressed), `${want.id}: pressed colour`);
       }
     }
     assert.deepEqual(page.problems, []);
@@ -118,7 +152,8 @@ describe("the window on the screen", () => {
   // Upright and turned sideways: the second is wide enough for the window
   // but too low for it, so the layout follows the height as well.
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }])
-    test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`, async () => {
+    test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`,
+      tooNarrowFor(viewport), async () => {
       const page = await openPage({ ...viewport, isMobile: true, hasTouch: true });
       // A phone keyboard neither capitalises nor corrects the prompt's letter.
       assert.deepEqual(await page.$eval("#box-input", (e) => [e.autocapitalize, e.getAttribute("autocorrect"), e.spellcheck]),
@@ -197,18 +232,42 @@ describe("the window on the screen", () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal(await page.$eval("#menu", (e) => e.hidden), false, "the menu stays when the finger lifts");
       const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => [e.textContent, e.getBoundingClientRect().height]));
-      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
+      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Копировать ссылку", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
       assert.ok(items.every(([, height]) => height >= 44), JSON.stringify(items));
       assert.deepEqual(page.problems, []);
       await page.close();
     });
 
-  test("between phone and desktop, a window wide enough but a little low is scaled down whole", async () => {
-    const page = await openPage({ width: 1024, height: 640 });
-    const client = await page.$eval("#client", (e) => e.getBoundingClientRect().height);
-    assert.ok(client < 640 && client > 500, `client area ${client} px high`);
-    await page.close();
-  });
+  // Where the window fits the screen's width, it is shown whole as large as
+  // the screen allows, from the first frame: down on a screen a little low,
+  // up on a projector's; centred across, its chart unsmoothed.
+  for (const [what, viewport] of [
+    ["a little low: scaled down", { width: 1024, height: 640 }],
+    ["a projector's, wide: scaled up to its height", { width: 1920, height: 969 }],
+    ["upright: scaled up to its width", { width: 1000, height: 1600 }],
+  ])
+    test(`on a screen ${viewport.width} × ${viewport.height}, ${what} whole`, async () => {
+      const [width, height] = (await windowTable()).form;
+      const scale = Math.min(viewport.width / width, viewport.height / height);
+      const page = await openPage(viewport);
+      const seen = await page.evaluate(() => {
+        const r = (id) => document.getElementById(id).getBoundingClientRect();
+        return {
+          form: [r("Form1").left, r("Form1").top, r("Form1").width, r("Form1").height],
+          chart: r("chart").width,
+          smoothing: getComputedStyle(document.getElementById("chart")).imageRendering,
+          scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+        };
+      });
+      const near = (a, b) => Math.abs(a - b) < 0.5;
+      assert.ok(near(seen.form[2], width * scale) && near(seen.form[3], height * scale), JSON.stringify(seen));
+      assert.ok(near(seen.form[0], (viewport.width - width * scale) / 2), `centred: ${seen.form[0]}`);
+      assert.ok(seen.form[1] >= 0 && seen.form[1] + seen.form[3] <= viewport.height + 0.5, `within the screen: ${seen.form}`);
+      assert.ok(near(seen.chart, 703 * scale), `chart ${seen.chart} px wide`);
+      assert.equal(seen.smoothing, "pixelated");
+      assert.deepEqual(seen.scroll, [viewport.width, viewport.height], "nothing to scroll");
+      await page.close();
+    });
 });
 
 
@@ -223,16 +282,61 @@ describe("accessibility", () => {
     });
     return result;
   };
+  // Each state opened on a page at rest, audited, and left.
+  const states = {
+    "nothing open": { open: async () => {}, leave: async () => {} },
+    "the prompt": {
+      open: (page) => page.click("#Command1"), shown: "#box[open]", leave: (page) => page.keyboard.press("Escape"),
+    },
+    "Help's message": {
+      open: (page) => page.click("#Command2"), shown: "#box[open]", leave: (page) => page.keyboard.press("Enter"),
+    },
+    "the guide": {
+      open: (page) => page.click("#guide-open"), shown: "#guide[open] .guide", leave: (page) => page.keyboard.press("Escape"),
+    },
+    "the chart's menu": {
+      open: (page) => page.click("#chart", { button: "right" }), shown: "#menu:not([hidden])",
+      leave: (page) => page.keyboard.press("Escape"),
+    },
+    "the chart alone": {
+      open: (page) => page.click("#chart-alone"), shown: ".chart-alone", leave: (page) => page.keyboard.press("Escape"),
+    },
+  };
   for (const viewport of [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1280, height: 1024 }])
-    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with the prompt closed and open`, async () => {
+    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with each dialog, the menu or the chart alone open`,
+      tooNarrowFor(viewport), async () => {
       const page = await openPage(viewport);
       await page.evaluate(await readFile(AXE, "utf8"));
-      assert.deepEqual(await audit(page), []);
-      const before = await page.evaluate(() => ZarvelonProbe.boxesOpened);
-      await page.click("#Command1");
-      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n, {}, before);
-      assert.deepEqual(await audit(page), []);
-      await page.keyboard.press("Escape");
+      for (const [name, state] of Object.entries(states)) {
+        await state.open(page);
+        if (state.shown)
+          await page.waitForSelector(state.shown);
+        assert.deepEqual(await audit(page), [], name);
+        await state.leave(page);
+        await waitAtRest(page);
+      }
       await page.close();
+    });
+
+  test("axe-core finds nothing with the progress of a long plot open", async () => {
+    const { page, ended } = await startLongPlot("1e300");
+    await page.evaluate(await readFile(AXE, "utf8"));
+    assert.deepEqual(await audit(page), []);
+    await page.click("#progress-cancel");
+    await ended();
+    await page.close();
+  });
+});
+
+
+// The built page and its guide as the HTML standard has them (the
+// validator's standard rules, not its style preferences).
+describe("the markup", () => {
+  for (const file of ["index.html", "guide.html"])
+    test(`${file} is valid HTML`, async () => {
+      const validator = new HtmlValidate({ extends: ["html-validate:standard"] });
+      const report = await validator.validateFile(path.join(SITE, file));
+      const errors = report.results.flatMap((result) => result.messages.map((m) => `${m.line}:${m.column} ${m.ruleId}: ${m.message}`));
+      assert.deepEqual(errors, []);
     });
 });

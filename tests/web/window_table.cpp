@@ -1,8 +1,9 @@
 // The window's table (services/window_layout.h with the quantity table) as
 // JSON on standard output, for the browser tests to hold the page's controls
-// to: each control's place, size, text and accessible name and description,
-// in the window's focus order. Fonts and colours are left out: the tests
-// hold those to numbers of their own.
+// to: the page's window and its canvas, finger-sized targets, the guide's
+// controls, and each control's place, size, text and accessible name and
+// description, in the window's focus order. Fonts and colours are left out:
+// the tests hold those to numbers of their own.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -48,12 +49,22 @@ int main()
                     named(window::fieldAccessibleName(quantity.caption, field, quantity.unit), field.description)));
         row(control(field.unit.name, "label", field.unit.box, ", \"text\": " + json(quantity.unit)));
     }
-    for (const window::Button* button : window::BUTTONS)
+    const auto button = [&row](const window::Button* button) {
         row(control(button->name, "button", button->box,
                     ", \"text\": " + json(button->text) + named(button->accessibleName, button->description)));
+    };
+    for (const window::Button* above : window::BUTTONS_ABOVE_CHART)
+        button(above);
     const window::Chart& chart = window::CHART;
     row(control(chart.name, "chart", chart.box, named(chart.accessibleName, chart.description)));
-    std::printf("{\n  \"client\": %s,\n  \"canvas\": %s,\n  \"controls\": [%s\n  ]\n}\n", pair(window::CLIENT).c_str(),
-                pair(window::CANVAS).c_str(), rows.c_str());
+    for (const window::Button* drawing : window::CHART_BUTTONS)
+        button(drawing);
+    const window::Guide& guide = window::GUIDE;
+    std::printf("{\n  \"client\": %s,\n  \"canvas\": %s,\n  \"form\": %s,\n  \"finger\": %d,\n  \"fingerText\": %d,\n"
+                "  \"menuItem\": %d,\n  \"guide\": {\"open\": %s, \"titleButton\": %s, \"notFound\": %s},\n"
+                "  \"controls\": [%s\n  ]\n}\n",
+                pair(window::CLIENT).c_str(), pair(window::CANVAS).c_str(), pair(window::PAGE_FORM).c_str(),
+                window::FINGER_PX, window::FINGER_TEXT_PX, window::MENU_ITEM_PX, json(guide.openButton).c_str(),
+                json(guide.titleButton).c_str(), json(guide.notFound).c_str(), rows.c_str());
     return 0;
 }

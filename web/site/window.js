@@ -1,9 +1,11 @@
 "use strict";
 // The window's behaviour: the six buttons and Enter in a field start a
-// handler in the engine; fitting the window to the screen; the chart's
-// coordinate tooltip (mouse and finger) and its menu: copy, save, the table
-// of points, print;
-// the guide (F1); loading the engine and the service worker.
+// handler in the engine; the chart's coordinate tooltip (mouse and finger),
+// its menu (copy, a link to the setup, save, the table of points, print) and
+// the chart alone on the screen; the chart described in words; a setup opened
+// from the address; the guide (F1, the title bar's control) and finding in
+// it; loading the engine and the service worker. The style sheet fits the
+// window to the screen.
 //
 // A classic script, not a module: opened from a file, where browsers load no
 // module, it must still run to say so. The page's side of the port (port.js)
@@ -11,24 +13,35 @@
 // are modules it imports, so that neither is a global.
 
 (() => {
+  // The engine's code, fetched and compiled from the page's head on (its
+  // script element holds the promise); a server that sends the .wasm as
+  // another type, or a browser without compileStreaming, gets it compiled here.
+  const ENGINE_CODE = "zarvelon-engine.wasm";
+  const engineCode = location.protocol === "file:" ? null :
+    Promise.resolve(document.getElementById("engine-code").code ?? Promise.reject(new Error("not streamed")))
+      .catch(() => fetch(ENGINE_CODE, { credentials: "same-origin" }).then((response) => {
+        if (!response.ok)
+          throw new Error(response.statusText);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)));
+  // Its failure is said once it is waited for.
+  engineCode?.catch(() => {});
+
   const $ = (id) => document.getElementById(id);
   const TIP_DELAY_MS = 700;
   // A finger held this long without moving opens the chart's menu.
   const LONG_PRESS_MS = 600;
   const LONG_PRESS_SLOP_PX = 10;
-  const COPY_REFUSED =
-    "Браузер не дал скопировать график в буфер обмена.\n" +
-    "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
+  // Two taps this close in time and place show the chart alone, or return.
+  const DOUBLE_TAP_MS = 350;
+  const DOUBLE_TAP_SLOP_PX = 30;
+  const COPY_REFUSED = @COPY_REFUSED_JS@;
+  const COPY_ALLOW = @COPY_ALLOW_JS@;
   const SAVE_NAME = @CHART_FILE_NAME_JS@;
   const TABLE_NAME = @TABLE_FILE_NAME_JS@;
-  const LOADING = "Программа загружается…";
-  const LOAD_FAILED =
-    "Программа не загрузилась: браузер не смог получить или запустить её файлы. " +
-    "Обновите страницу; если не поможет, откройте её в другом, более новом браузере.";
-  const FROM_FILE =
-    "Эту страницу нельзя открыть из файла: браузер не запустит программу без веб-сервера. " +
-    "Выложите папку на веб-сервер или запустите scripts/web из исходных текстов программы " +
-    "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
+  const LOADING = @LOADING_JS@;
+  const LOAD_FAILED = @LOAD_FAILED_JS@;
+  const FROM_FILE = @FROM_FILE_JS@;
 
   let chart;
   // Both set once loaded: the port's object, and the engine made with it.
@@ -36,7 +49,10 @@
   let ready = false, failed = false;
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
-  let tipTimer = 0, pressTimer = 0, pressStart = null;
+  // Settled once the engine has loaded or failed to.
+  let engineSettled;
+  const engineLoaded = new Promise((resolve) => (engineSettled = resolve));
+  let tipTimer = 0, pressTimer = 0, pressStart = null, lastTap = null;
   // The finger that opened the menu by a long press lifts over an item: that
   // is no choice. An item is chosen by a press that starts in the menu, or keys.
   let menuPressed = false;
@@ -58,6 +74,7 @@
 
   // command: the button's name, which the engine knows its handler by.
   async function click(command) {
+    const drawsOnChart = $(command).classList.contains("chart-command");
     if (!ready) {
       if (pendingCommand === null && !failed)
         pendingCommand = command;
@@ -73,6 +90,9 @@
       await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
       port.state.busy = false;
+      describeChart();
+      if (drawsOnChart)
+        bringChartIntoView();
       refreshPrintSheet(false);
       // The chart's picture for paper when the page is idle, outside the click's time.
       whenIdle(() => refreshPrintSheet(true));
@@ -90,17 +110,45 @@
     });
   }
 
+  // What the chart shows, for its accessible description; a screen reader
+  // is told when it changes.
+  function describeChart() {
+    $("chart-state").textContent = engine.UTF8ToString(engine._zarvelon_chart_state());
+  }
+
+  // An address with a setup in its fragment fills the fields and repeats its
+  // Set scale; the engine reads it and passes over whatever is wrong in it.
+  // A fragment longer than the engine reads is handed over cut, one
+  // character too long, so that it is refused whole.
+  function openSetupLink() {
+    const fragment = location.hash.slice(1, engine._zarvelon_setup_limit() + 2);
+    if (fragment)
+      engine.ccall("zarvelon_open_setup", null, ["string"], [fragment]);
+  }
+
   function engineReady() {
     ready = true;
     port.state.busy = false;
     say("");
+    openSetupLink();
+    describeChart();
+    refreshPrintSheet(false);
     document.documentElement.classList.remove("loading");
+    engineSettled();
     if (pendingCommand !== null) {
       const command = pendingCommand;
       pendingCommand = null;
       click(command);
     }
     warmUp();
+    // Every file of the site kept for the next visit without the network,
+    // fetched once the page is up rather than beside its own files.
+    whenIdle(keepForOffline);
+  }
+
+  function keepForOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      keepOffline().catch(() => {});
   }
 
   function engineFailed() {
@@ -108,6 +156,7 @@
     pendingCommand = null;
     document.documentElement.classList.remove("loading");
     say(LOAD_FAILED, true);
+    engineSettled();
   }
 
   async function loadEngine() {
@@ -126,8 +175,17 @@
     try {
       const [portModule, engineModule] = await Promise.all([import("./port.js"), import("./zarvelon-engine.js")]);
       port = portModule.port;
-      // The engine's imports reach the page through its `port` setting.
-      engine = await engineModule.default({ port, onAbort: engineFailed });
+      // The engine's imports reach the page through its `port` setting; its
+      // code is the one compiled above.
+      engine = await engineModule.default({
+        port,
+        onAbort: engineFailed,
+        instantiateWasm(imports, receive) {
+          engineCode.then((code) => WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code)))
+            .catch(engineFailed);
+          return {};
+        },
+      });
     } catch (failure) {
       engineFailed();
       return;
@@ -135,33 +193,64 @@
     engineReady();
   }
 
-  // ----- the window on the screen -----
+  // ----- the chart on the screen -----
 
-  // Where the window fits the width at its own size it keeps its geometry,
-  // scaled down a little if the screen is low; otherwise the style sheet
-  // lays the controls out for the screen and says so in --layout.
-  function fitWindow() {
-    const form = $("Form1"), stage = $("stage");
-    const flow = getComputedStyle(document.documentElement).getPropertyValue("--layout").trim() === "flow";
-    if (flow) {
-      form.style.transform = "";
-      stage.style.width = stage.style.height = stage.style.marginTop = "";
-      return;
-    }
-    const width = form.offsetWidth, height = form.offsetHeight;
-    const room = document.documentElement.clientWidth, roomHeight = window.innerHeight;
-    const scale = Math.min(1, room / width, roomHeight / height);
-    form.style.transform = scale < 1 ? `scale(${scale})` : "";
-    stage.style.width = width * scale + "px";
-    stage.style.height = height * scale + "px";
-    stage.style.marginTop = Math.max(0, Math.min(24, (roomHeight - height * scale) / 2)) + "px";
+  // What Set scale, Plot and Clear drew, in view: in the column the chart
+  // may stand below the screen's edge.
+  function bringChartIntoView() {
+    const rect = $("pic").getBoundingClientRect();
+    if (rect.top < 0 || rect.bottom > window.innerHeight)
+      $("pic").scrollIntoView({ block: "nearest" });
   }
+
+  const chartAlone = () => document.documentElement.classList.contains("chart-alone");
+
+  // The chart alone, filling the screen: the page full screen where the
+  // browser allows it, turned to landscape where the device does; else the
+  // style sheet turns the chart along the screen's longer side. A history
+  // entry of its own, so that Back returns.
+  function showChartAlone() {
+    if (chartAlone())
+      return;
+    hideMenu();
+    document.documentElement.classList.add("chart-alone");
+    $("chart-alone").setAttribute("aria-pressed", "true");
+    history.pushState({ chartAlone: true }, "");
+    const page = document.documentElement;
+    if (page.requestFullscreen && document.fullscreenEnabled)
+      page.requestFullscreen({ navigationUI: "hide" })
+        .then(() => screen.orientation?.lock?.("landscape"))
+        .catch(() => {});
+  }
+
+  // Back to the window, by Esc, Back, the control or a double tap.
+  function returnFromChart() {
+    if (!chartAlone())
+      return;
+    document.documentElement.classList.remove("chart-alone");
+    $("chart-alone").setAttribute("aria-pressed", "false");
+    hideTip();
+    hideMenu();
+    if (document.fullscreenElement)
+      document.exitFullscreen().catch(() => {});
+    if (history.state?.chartAlone)
+      history.back();
+  }
+
+  const toggleChartAlone = () => (chartAlone() ? returnFromChart() : showChartAlone());
 
   // ----- the coordinate tooltip -----
 
-  // The canvas pixel under a pointer, however large the chart is shown.
+  // The canvas pixel under a pointer, however large the chart is shown, and
+  // turned: a quarter clockwise when taller than wide, its x then down the
+  // screen.
   function pixelAt(event) {
     const rect = chart.getBoundingClientRect();
+    if (rect.height > rect.width)
+      return {
+        x: Math.floor(((event.clientY - rect.top) * chart.width) / rect.height),
+        y: Math.floor(((rect.right - event.clientX) * chart.height) / rect.width),
+      };
     return {
       x: Math.floor(((event.clientX - rect.left) * chart.width) / rect.width),
       y: Math.floor(((event.clientY - rect.top) * chart.height) / rect.height),
@@ -229,6 +318,14 @@
       return;
     pressStart = null;
     clearTimeout(pressTimer);
+    const tap = { time: event.timeStamp, x: event.clientX, y: event.clientY };
+    if (lastTap && tap.time - lastTap.time < DOUBLE_TAP_MS &&
+        Math.hypot(tap.x - lastTap.x, tap.y - lastTap.y) < DOUBLE_TAP_SLOP_PX) {
+      lastTap = null;
+      toggleChartAlone();
+      return;
+    }
+    lastTap = tap;
   }
 
   // ----- the chart's menu: copy, save, print -----
@@ -245,13 +342,38 @@
     } catch (refusal) {
       port.state.busy = true;
       try {
-        // Titled as the menu's item that copies.
-        await port.showMessage(COPY_REFUSED, $("copy-chart").textContent, "warning");
+        // Titled as the menu's item that copies. Outside a secure context no
+        // setting helps: the notice says what does.
+        const remedy = window.isSecureContext ? COPY_ALLOW : $("insecure").textContent;
+        await port.showMessage(COPY_REFUSED + "\n" + remedy, $("copy-chart").textContent, "warning");
       } finally {
         port.state.busy = false;
       }
       chart.focus();
     }
+  }
+
+  // A link to this page with the setup as it is now.
+  async function copyLink() {
+    hideMenu();
+    if (!atRest())
+      return;
+    const item = $("copy-link");
+    const link = location.href.replace(/#.*$/, "") + "#" + engine.UTF8ToString(engine._zarvelon_setup_fragment());
+    try {
+      if (!navigator.clipboard)
+        throw new Error("no asynchronous clipboard");
+      await navigator.clipboard.writeText(link);
+      $("announce").textContent = item.dataset.copied;
+    } catch (refusal) {
+      port.state.busy = true;
+      try {
+        await port.showMessage(item.dataset.refused + "\n" + link, item.textContent, "warning");
+      } finally {
+        port.state.busy = false;
+      }
+    }
+    chart.focus();
   }
 
   function download(blob, name) {
@@ -272,20 +394,22 @@
     chart.toBlob((png) => download(png, SAVE_NAME), "image/png");
   }
 
-  // The last plot's points as a CSV download; without a plot the engine says
-  // in a message that there is nothing to save.
+  // The points of the plots since Clear as a CSV download, downloaded only
+  // once whole; without a point the engine says in a message that there is
+  // nothing to save. A long one shows its progress, and Cancel downloads nothing.
   async function saveTable() {
     hideMenu();
     if (!atRest())
       return;
     port.state.busy = true;
     try {
-      const table = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
+      const whole = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
       // Its bytes as they are: decoding them as text would drop the byte order mark.
-      if (table)
-        download(new Blob([engine.HEAPU8.slice(table, engine.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
+      const pieces = port.takeTable();
+      if (whole)
+        download(new Blob(pieces, { type: "text/csv" }), TABLE_NAME);
     } finally {
-      engine._zarvelon_release_point_table();
+      port.takeTable();
       port.state.busy = false;
     }
     chart.focus();
@@ -354,16 +478,67 @@
 
   // ----- the guide -----
 
+  // Read once; again after a failure.
+  let guideText = null;
+  function readGuide() {
+    guideText ??= fetch("guide.html").then((response) => {
+      if (!response.ok)
+        throw new Error(response.statusText);
+      return response.text();
+    }).catch((failure) => {
+      guideText = null;
+      throw failure;
+    });
+    return guideText;
+  }
+
+  // The guide's text as the build made it, for finding in; the match is
+  // marked in place of that text, and found again from it.
+  let guideSource = null, found = -1;
+
+  // From the current match on (or back), once round the text, ignoring case,
+  // as the desktop's guide finds: typing keeps the match where it begins,
+  // Enter (again) goes past it.
+  function findInGuide(backwards, again) {
+    const line = $("guide-find"), status = $("guide-find-status");
+    const sheet = $("guide-text").querySelector(".guide");
+    if (!sheet)
+      return;
+    guideSource ??= sheet.textContent;
+    const what = line.value.toLocaleLowerCase("ru");
+    const text = guideSource.toLocaleLowerCase("ru");
+    let at = -1;
+    if (what) {
+      if (backwards) {
+        at = text.lastIndexOf(what, found < 0 ? text.length : found - 1);
+        if (at < 0)
+          at = text.lastIndexOf(what);
+      } else {
+        at = text.indexOf(what, found < 0 ? 0 : found + (again ? 1 : 0));
+        if (at < 0)
+          at = text.indexOf(what);
+      }
+    }
+    status.textContent = what && at < 0 ? line.dataset.notFound : "";
+    if (at < 0) {
+      sheet.replaceChildren(guideSource);
+      found = -1;
+      return;
+    }
+    found = at;
+    const mark = document.createElement("mark");
+    mark.textContent = guideSource.slice(at, at + what.length);
+    sheet.replaceChildren(guideSource.slice(0, at), mark, guideSource.slice(at + what.length));
+    mark.scrollIntoView({ block: "center" });
+  }
+
   async function openGuide() {
     const guide = $("guide"), text = $("guide-text");
     if (guide.open)
       return;
     if (!text.firstChild) {
       try {
-        const response = await fetch("guide.html");
-        if (!response.ok)
-          throw new Error(response.statusText);
-        text.innerHTML = await response.text();
+        text.innerHTML = await readGuide();
       } catch (failure) {
         text.textContent = "Инструкция не загрузилась. Обновите страницу, когда будет связь.";
       }
@@ -374,19 +549,33 @@
 
   // ----- wiring -----
 
-  // Ctrl+S, Ctrl+P and F1 anywhere in the window; not over a dialog.
+  // Ctrl+S, Ctrl+P and F1 anywhere in the window. Under a prompt, a message
+  // or the guide they are the page's too, and do nothing, as on the desktop;
+  // Ctrl+F in the guide finds in it.
   function windowKey(event) {
-    if (document.querySelector("dialog[open]"))
-      return;
     const ctrl = (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey;
     const key = event.key.toLowerCase();
-    if (event.key === "F1") {
+    const is = (letter) => key === letter || event.code === "Key" + letter.toUpperCase();
+    if (document.querySelector("dialog[open]")) {
+      if (event.key === "F1" || (ctrl && (is("s") || is("p"))))
+        event.preventDefault();
+      else if (ctrl && is("f") && $("guide").open) {
+        event.preventDefault();
+        $("guide-find").focus();
+        $("guide-find").select();
+      }
+      return;
+    }
+    if (event.key === "Escape" && chartAlone() && $("menu").hidden) {
+      event.preventDefault();
+      returnFromChart();
+    } else if (event.key === "F1") {
       event.preventDefault();
       openGuide();
-    } else if (ctrl && (key === "s" || event.code === "KeyS")) {
+    } else if (ctrl && is("s")) {
       event.preventDefault();
       saveChart();
-    } else if (ctrl && (key === "p" || event.code === "KeyP")) {
+    } else if (ctrl && is("p")) {
       event.preventDefault();
       printChart();
     }
@@ -434,6 +623,7 @@
         action();
     };
     $("copy-chart").addEventListener("click", choose(copyChart));
+    $("copy-link").addEventListener("click", choose(copyLink));
     $("save-chart").addEventListener("click", choose(saveChart));
     $("save-table").addEventListener("click", choose(saveTable));
     $("print-chart").addEventListener("click", choose(printChart));
@@ -469,18 +659,58 @@
       port.state.progressCancelled = true;
     });
 
+    $("guide-open").addEventListener("click", openGuide);
     $("guide-close").addEventListener("click", () => $("guide").close());
+    // Typing finds from where the last match began; Enter the next one, Shift+Enter the one before.
+    $("guide-find").addEventListener("input", () => findInGuide(false, false));
+    $("guide-find").addEventListener("keydown", (event) => {
+      if (event.key === "Enter" && !event.isComposing) {
+        event.preventDefault();
+        findInGuide(event.shiftKey, true);
+      }
+    });
 
-    window.addEventListener("resize", fitWindow);
-    fitWindow();
-    refreshPrintSheet(false);
+    $("insecure").hidden = window.isSecureContext;
+    $("chart-alone").addEventListener("click", toggleChartAlone);
+    window.addEventListener("popstate", () => {
+      if (chartAlone() && !history.state?.chartAlone)
+        returnFromChart();
+    });
+    // Esc in full screen leaves it without a key event for the page.
+    document.addEventListener("fullscreenchange", () => {
+      if (!document.fullscreenElement)
+        returnFromChart();
+    });
+    // The printed page is no part of the first frame (its date alone takes
+    // the browser's locale data a while to format).
+    whenIdle(() => refreshPrintSheet(false));
     $("txt1").focus();
+  }
+
+  // ----- the service worker -----
+
+  // Every file of the site kept for the next visit without the network. A
+  // new build's worker, once installed, waits until this page holds all it
+  // needs of its own build (the engine and the guide), so that no page
+  // mixes two builds; then it may take over.
+  async function keepOffline() {
+    const registration = await navigator.serviceWorker.register("sw.js");
+    await engineLoaded;
+    const takeOverOnceInstalled = (worker) => {
+      if (worker?.state === "installed")
+        readGuide().catch(() => {}).then(() => worker.postMessage("zarvelon-take-over"));
+      else
+        worker?.addEventListener("statechange", () => takeOverOnceInstalled(worker), { once: true });
+    };
+    takeOverOnceInstalled(registration.waiting);
+    takeOverOnceInstalled(registration.installing);
+    registration.addEventListener("updatefound", () => takeOverOnceInstalled(registration.installing));
+    // A new build looked for now: the browser's own check after a visit may
+    // be put off for as long as the page keeps its worker busy.
+    registration.update().catch(() => {});
   }
 
   // The script comes after the window in the page, so the window is there.
   wire();
   loadEngine();
-  // Every file of the site kept for the next visit without the network.
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(() => {});
 })();

@@ -5,7 +5,6 @@
 // browser's (web/web_services.cpp and web/web_canvas.cpp, which call the
 // page's port.js); the tests link a scripted one (testing/). Texts are UTF-8.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -37,8 +36,19 @@ struct ChartExtents {
 // Modal one-line prompt with OK and Cancel. Cancel returns empty text.
 std::string askText(const std::string& prompt, const std::string& title);
 
-// Modal message box with a single OK button.
-void showMessage(const std::string& text, const std::string& title, MessageIcon icon);
+// What a message box offers beside its OK button: nothing, or a button that
+// opens the user's guide (the window opens it once the box has closed).
+enum class MessageOffer { Nothing, Guide };
+
+// Each offer's name, by which the page's message box shows it.
+constexpr const char* messageOfferName(MessageOffer offer)
+{
+    return offer == MessageOffer::Guide ? "guide" : "";
+}
+
+// Modal message box with an OK button and what it offers beside it.
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                 MessageOffer offer = MessageOffer::Nothing);
 
 // The nine quantity fields, by position 0..8 (txt1..txt9).
 std::string fieldText(int position);
@@ -46,16 +56,6 @@ void setFieldText(int position, const std::string& text);
 
 ChartExtents chartExtents();
 void setChartExtents(const ChartExtents& extents);
-
-// The most recent Plot: the nine values it read (V, A, h, S, t, F, B, m, C)
-// and how many points it drew, from which its points can be computed again;
-// no points before the first Plot and after a Clear.
-struct PlotRecord {
-    std::array<double, 9> inputs{};
-    std::uint64_t points = 0;
-};
-PlotRecord lastPlot();
-void setLastPlot(const PlotRecord& plot);
 
 // The canvas. Coordinates are in the user system set by setScale, single precision.
 void setScale(float x1, float y1, float x2, float y2);

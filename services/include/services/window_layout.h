@@ -27,6 +27,12 @@ struct Size {
 
 inline constexpr const char* TITLE = "Зарвелон";
 inline constexpr Size CLIENT{742, 667};
+// The page's window: a border of its own around the client area and a title
+// bar of its own, where the desktop has the system's frame; and the whole of
+// it, both included.
+inline constexpr int PAGE_BORDER = 1;
+inline constexpr int PAGE_CAPTION = 28;
+inline constexpr Size PAGE_FORM{CLIENT.width + 2 * PAGE_BORDER, CLIENT.height + PAGE_CAPTION + 3 * PAGE_BORDER};
 // The client area's top-left corner on the desktop, where the screen has room.
 inline constexpr int PREFERRED_X = 589, PREFERRED_Y = 152;
 
@@ -125,8 +131,13 @@ inline constexpr Button CLEAR{"Command5", "очистить график", {512,
     "Очистить график", "Стирает весь график."};
 inline constexpr Button SET_SCALE{"Command6", "задание масштаба", {32, 616, 161, 41}, CYAN, CYAN_PRESSED,
     "Задание масштаба", "Спрашивает масштаб и цену деления осей и рисует оси с подписями."};
-// The buttons in the window's tab order, which the page's markup follows.
+// The buttons in the desktop window's tab order.
 inline constexpr const Button* BUTTONS[] = {&CALCULATE, &HELP, &ABOUT, &PLOT, &CLEAR, &SET_SCALE};
+// The page's order, top to bottom in its column and as the window reads:
+// the fields, these buttons, the chart, then the buttons that draw on it,
+// beneath it, from the left.
+inline constexpr const Button* BUTTONS_ABOVE_CHART[] = {&CALCULATE, &HELP, &ABOUT};
+inline constexpr const Button* CHART_BUTTONS[] = {&SET_SCALE, &PLOT, &CLEAR};
 
 // The chart: a box with a one-pixel frame around the drawing.
 struct Chart {
@@ -143,6 +154,81 @@ inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, 
     "буфер обмена, Ctrl+S сохраняет его, Ctrl+P печатает; то же есть в контекстном меню."};
 // What the handlers draw on: the box inside its frame.
 inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
+
+// What the chart shows, told to a screen reader after every handler, before
+// the chart's description: the scale as on the printed page, then each plot
+// since Clear. %1: the plot's number; %2, %3: its highest point's x and y;
+// %4, %5: its last point's; %6: whether it left the chart.
+inline constexpr const char* CHART_PLOT = "Траектория %1: наивысшая точка x = %2, y = %3; последняя точка x = %4, y = %5; %6.";
+inline constexpr const char* CHART_PLOT_LEFT = "выходит за пределы графика";
+inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах графика";
+inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
+inline constexpr const char* CHART_NO_PLOT = "Траектория не построена.";
+// Only the last plots are told, after how many came before them (%1).
+inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
+inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
+
+// What the page's chart menu item that copies a link to the setup (the
+// fields and the last Set scale) says once copied, and the message, followed
+// by the link, when the browser refuses.
+inline constexpr const char* LINK_COPIED = "Ссылка скопирована в буфер обмена.";
+inline constexpr const char* LINK_REFUSED =
+    "Браузер не дал скопировать ссылку в буфер обмена. Выделите её здесь и скопируйте сами:";
+// The page's message when the browser refuses to copy the chart, and its
+// remedy in a secure context (elsewhere PAGE_INSECURE says what helps).
+inline constexpr const char* COPY_REFUSED = "Браузер не дал скопировать график в буфер обмена.";
+inline constexpr const char* COPY_ALLOW = "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
+
+// The page's status line while the engine loads, and when it
+// cannot: it failed to, or the page was opened from a file.
+inline constexpr const char* PAGE_LOADING = "Программа загружается…";
+inline constexpr const char* PAGE_LOAD_FAILED =
+    "Программа не загрузилась: браузер не смог получить или запустить её файлы. "
+    "Обновите страницу; если не поможет, откройте её в другом, более новом браузере.";
+inline constexpr const char* PAGE_FROM_FILE =
+    "Эту страницу нельзя открыть из файла: браузер не запустит программу без веб-сервера. "
+    "Выложите папку на веб-сервер или запустите scripts/web из исходных текстов программы "
+    "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
+
+// The chart's accessible description: what it shows (the state above, made
+// by the engine), then what it is. The page names the two in this order.
+inline std::string chartDescription(std::string_view state) { return std::string(state) + ' ' + CHART.description; }
+
+// The chart alone, filling the screen (the page's control on the chart; a
+// double tap does the same).
+struct ChartAlone {
+    const char* name;
+    const char* description;
+};
+
+inline constexpr ChartAlone CHART_ALONE{"График во весь экран",
+    "Показывает один график на весь экран, на телефоне — поперёк. Esc, «Назад» или эта же кнопка возвращают окно."};
+
+// Wherever a finger may be the pointer (a phone, a tablet, a touch screen):
+// targets and text of a finger's size (WCAG 2.5.5, Apple's and Material's
+// guidance). Elsewhere a menu item is at least WCAG 2.2's minimum target.
+inline constexpr int FINGER_PX = 44;
+inline constexpr int FINGER_TEXT_PX = 16; // phones zoom in on smaller input text
+inline constexpr int MENU_ITEM_PX = 24;
+// The chart menu's highlighted item: white on this blue, 5.3:1.
+inline constexpr Colour MENU_HIGHLIGHT{0x1F, 0x6F, 0xB2};
+
+// The user's guide: Help's message offers to open it, the page's title bar
+// opens it, and both programs' guides find in its text.
+struct Guide {
+    const char* openButton;  // beside OK in Help's message
+    const char* titleButton; // the page's control in the window's title bar
+    const char* title;       // the page's guide; the desktop's window adds the program's name
+    const char* textName;    // the text's accessible name
+    const char* findLabel;
+    const char* findName;
+    const char* findHint;
+    const char* notFound;
+    const char* close;
+};
+
+inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
+    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть"};
 
 // The chart's printed page, in both programs: the heading beside the
 // program's name, and the line with the last Set scale's answers.
@@ -163,11 +249,15 @@ struct MenuItem {
 };
 inline constexpr MenuItem COPY_CHART{"copy-chart", "Копировать график"};
 inline constexpr MenuItem SAVE_CHART{"save-chart", "Сохранить график…"};
-// The page's own: the desktop saves the table through its save dialog's types.
+// The page's own: a link to the setup, which the desktop has no address for;
+// the desktop saves the table through its save dialog's types.
+inline constexpr MenuItem COPY_LINK{"copy-link", "Копировать ссылку"};
 inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
 inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
-// The page's menu, in order; the desktop's is the same without SAVE_TABLE.
-inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &SAVE_CHART, &SAVE_TABLE, &PRINT_CHART};
+// The page's menu, in order; the desktop's is the same without COPY_LINK and
+// SAVE_TABLE.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SAVE_CHART, &SAVE_TABLE,
+                                                      &PRINT_CHART};
 
 // The names a saved chart and a saved table are offered under.
 inline constexpr const char* CHART_FILE_NAME = "траектория.png";
@@ -181,5 +271,11 @@ inline constexpr const char* TICK_ALPHABET = " -+.0123456789e";
 
 // The desktop's name for itself and for its settings (~/.config/zarvelon/).
 inline constexpr const char* SETTINGS_NAME = "zarvelon";
+// The page at an address that is no secure context (plain http from another
+// computer): the browser then keeps no copy for offline use, offers no
+// install and gives no clipboard. One line above the window says so.
+inline constexpr const char* PAGE_INSECURE =
+    "Без сети, установка и копирование графика работают только по адресу https:// или с этого же компьютера "
+    "(localhost).";
 
 } // namespace zarvelon::window

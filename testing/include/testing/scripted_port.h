@@ -28,6 +28,7 @@ struct Message {
     std::string text;
     std::string title;
     zarvelon::MessageIcon icon;
+    zarvelon::MessageOffer offer = zarvelon::MessageOffer::Nothing;
 };
 
 enum class Op { SetScale, DrawLine, PlotPoint, PrintText, FillBox, FillCanvas };
@@ -47,7 +48,6 @@ struct State {
     std::vector<Message> messages;
     std::array<std::string, 9> fields;
     zarvelon::ChartExtents extents;
-    zarvelon::PlotRecord lastPlot;
     std::vector<CanvasCall> canvas;
     int progressStarts = 0;
     int progressFinishes = 0;
