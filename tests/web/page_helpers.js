@@ -44,16 +44,20 @@ after(async () => {
 
 // The page's downloads go to a temporary folder of their own while fn runs;
 // fn gets the folder and downloaded(name), which waits up to 10 s for that
-// file and gives its bytes, or null when it never came.
+// file and gives its bytes, or null when it never came. WebKit makes the
+// file under its own name before it writes it: a file is taken once it has
+// bytes and two reads a moment apart find the same length.
 export async function withDownloads(page, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-downloads-"));
   try {
     const stopDownloads = await sendDownloadsTo(page, folder);
     const downloaded = async (name) => {
+      let before = null;
       for (let i = 0; i < 100; i++) {
         const bytes = await readFile(path.join(folder, name)).catch(() => null);
-        if (bytes)
+        if (bytes?.length && bytes.length === before?.length)
           return bytes;
+        before = bytes;
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
       return null;

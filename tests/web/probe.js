@@ -90,8 +90,12 @@ export function installProbe() {
   });
 
   // A handler ends where the page, having started one (handlerStarts), is no
-  // longer busy; the labels are boxed as the port is handed them.
-  import("./port.js").then(({ port }) => {
+  // longer busy; the labels are boxed as the port is handed them. Only in a
+  // served document, by its whole address: Firefox resolves a relative one
+  // against its own files.
+  if (location.protocol !== "http:" && location.protocol !== "https:")
+    return;
+  import(new URL("port.js", document.baseURI).href).then(({ port }) => {
     let inHandler = false, busy = port.state.busy;
     const handlerStarts = port.handlerStarts;
     port.handlerStarts = (...args) => {
