@@ -47,7 +47,7 @@ const FileType FILE_TYPES[] = {
     {PNG_FILTER, "png", ChartFormat::Png}, {PDF_FILTER, "pdf", ChartFormat::Pdf}, {CSV_FILTER, "csv", ChartFormat::Csv}};
 const QString FOLDER_KEY = QStringLiteral("save/folder");
 const QString DOCUMENT_NAME = QStringLiteral("Зарвелон — график траектории");
-const std::string FAILURE_TITLE = zarvelon::SAVING_TITLE;
+const std::string FAILURE_TITLE = zarvelon::window::SAVING_TITLE;
 
 const FileType& typeOfFilter(const QString& filter)
 {
@@ -366,7 +366,7 @@ void saveChartAs(Form1& window)
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
     if (format == ChartFormat::Csv && zarvelon::pointTableSize() == 0) {
-        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
         return false;
     }
     QString target;

@@ -125,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
     const zarvelon::TableOutcome outcome = zarvelon::writePointTable(
         [](std::string_view piece) { js_table_piece(piece.data(), piece.size()); });
     if (outcome == zarvelon::TableOutcome::NoPoints)
-        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
     return outcome == zarvelon::TableOutcome::Written;
 }
 

@@ -148,6 +148,16 @@ std::map<std::string, std::string> words()
 {
     return {
         {"TITLE", htmlEscaped(window::TITLE)},
+        {"TITLE_JS", jsString(window::TITLE)},
+        {"PAGE_HEADLINE", htmlEscaped(window::PAGE_HEADLINE)},
+        {"PAGE_SUMMARY", htmlEscaped(window::PAGE_SUMMARY)},
+        {"APP_NAME_JS", jsString(std::string(window::TITLE) + " — " + window::APP_NAME_REST)},
+        {"APP_SUMMARY_JS", jsString(window::APP_SUMMARY)},
+        {"ERROR_ICON_JS", jsString(window::ERROR_ICON_NAME)},
+        {"WARNING_ICON_JS", jsString(window::WARNING_ICON_NAME)},
+        {"QUESTION_ICON_JS", jsString(window::QUESTION_ICON_NAME)},
+        {"CHART_MENU_NAME", htmlEscaped(window::CHART_MENU_NAME)},
+        {"GUIDE_FAILED_JS", jsString(window::GUIDE.failed)},
         {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
         {"CHART_NAME", htmlEscaped(window::CHART.accessibleName)},

@@ -9,7 +9,7 @@ export const port = (() => {
   const $ = (id) => document.getElementById(id);
   // The message box's icons by the names the engine gives them
   // (messageIconName), each with its name for a screen reader.
-  const ICONS = new Map([["error", "Ошибка"], ["warning", "Предупреждение"], ["question", "Вопрос"]]);
+  const ICONS = new Map([["error", @ERROR_ICON_JS@], ["warning", @WARNING_ICON_JS@], ["question", @QUESTION_ICON_JS@]]);
 
   const state = {
     // A handler is running (or the engine has not loaded): the window takes no clicks.

@@ -42,6 +42,7 @@
   const LOADING = @LOADING_JS@;
   const LOAD_FAILED = @LOAD_FAILED_JS@;
   const FROM_FILE = @FROM_FILE_JS@;
+  const GUIDE_FAILED = @GUIDE_FAILED_JS@;
 
   let chart;
   // Both set once loaded: the port's object, and the engine made with it.
@@ -540,7 +541,7 @@
       try {
         text.innerHTML = await readGuide();
       } catch (failure) {
-        text.textContent = "Инструкция не загрузилась. Обновите страницу, когда будет связь.";
+        text.textContent = GUIDE_FAILED;
       }
     }
     guide.showModal();

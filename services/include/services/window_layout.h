@@ -26,6 +26,15 @@ struct Size {
 };
 
 inline constexpr const char* TITLE = "Зарвелон";
+// The page's own words about the program, each after TITLE: its heading for a
+// screen reader (after a dash), its description for search engines (after a
+// colon); and as an installed app: its name's rest (after a dash) and its
+// description.
+inline constexpr const char* PAGE_HEADLINE = "расчёт и график движения брошенного тела";
+inline constexpr const char* PAGE_SUMMARY =
+    "расчёт и график движения тела, брошенного под углом к горизонту, под действием тяжести и ещё одной постоянной силы.";
+inline constexpr const char* APP_NAME_REST = "движение брошенного тела";
+inline constexpr const char* APP_SUMMARY = "Расчёт и график движения тела, брошенного под углом к горизонту.";
 inline constexpr Size CLIENT{742, 667};
 // The page's window: a border of its own around the client area and a title
 // bar of its own, where the desktop has the system's frame; and the whole of
@@ -225,10 +234,12 @@ struct Guide {
     const char* findHint;
     const char* notFound;
     const char* close;
+    const char* failed; // the page's guide when it could not be fetched
 };
 
 inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
-    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть"};
+    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть",
+    "Инструкция не загрузилась. Обновите страницу, когда будет связь."};
 
 // The chart's printed page, in both programs: the heading beside the
 // program's name, and the line with the last Set scale's answers.
@@ -238,11 +249,18 @@ inline constexpr const char* PAGE_NO_SCALE = "Масштаб не задан.";
 inline constexpr const char* PAGE_SCALE =
     "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
 
+// The page's names of the message box's icons, for a screen reader.
+inline constexpr const char* ERROR_ICON_NAME = "Ошибка";
+inline constexpr const char* WARNING_ICON_NAME = "Предупреждение";
+inline constexpr const char* QUESTION_ICON_NAME = "Вопрос";
+
 // The buttons of every prompt and message box, Cancel also the progress's.
 inline constexpr const char* OK_TEXT = "ОК";
 inline constexpr const char* CANCEL_TEXT = "Отмена";
 
-// The chart's context menu: each item's text, and the page's name for it.
+// The chart's context menu: its name for a screen reader on the page, each
+// item's text, and the page's name for it.
+inline constexpr const char* CHART_MENU_NAME = "График";
 struct MenuItem {
     const char* name;
     const char* text;
@@ -258,6 +276,20 @@ inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать график�
 // SAVE_TABLE.
 inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SAVE_CHART, &SAVE_TABLE,
                                                       &PRINT_CHART};
+
+// The title of the messages about saving, and what they say when there is no
+// point to write out; the same on the desktop and in the page. The progress
+// while the table is written.
+inline constexpr const char* SAVING_TITLE = "Сохранение графика";
+inline constexpr const char* NO_TABLE_TEXT =
+    "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
+inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
+// The table's header row: the plot's number and τ, then the other columns;
+// a thinned table says between them which rows it keeps (%1: every how
+// many-th point, %2: of how many).
+inline constexpr const char* TABLE_FIRST_COLUMNS = "№ графика;Время τ, с";
+inline constexpr const char* TABLE_THINNED = " (в таблице каждая %1-я из %2 точек)";
+inline constexpr const char* TABLE_OTHER_COLUMNS = ";x, м;y, м;vx, м/с;vy, м/с;|v|, м/с";
 
 // The names a saved chart and a saved table are offered under.
 inline constexpr const char* CHART_FILE_NAME = "траектория.png";
