@@ -455,6 +455,9 @@ void TestDesktop::findInTheGuide_data()
     QTest::newRow("Shift+Enter with two matches, twice: round to the second") << "Таблица точек" << 2
                                                                                << "Таблица точек" << 1 << "";
     QTest::newRow("a word not in the guide says so") << "синхрофазотрон" << 0 << "" << 0 << notFound;
+    // Searched back round the end and not found: the reader stays where they were.
+    QTest::newRow("a letter not in the guide, searched back, leaves the place as it was") << "ѣ" << 1 << "" << 0
+                                                                                        << notFound;
     QTest::newRow("an empty find selects nothing and finds no fault") << "" << 0 << "" << 0 << "";
 }
 
@@ -477,6 +480,7 @@ void TestDesktop::findInTheGuide()
     QApplication::setActiveWindow(guide); // as the desktop does for a new window
     QVERIFY(QTest::qWaitForWindowActive(guide));
 
+    const int place = text->textCursor().position();
     QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(find->isVisible());
     QVERIFY(find->hasFocus());
@@ -487,6 +491,10 @@ void TestDesktop::findInTheGuide()
 
     QCOMPARE(guide->findChild<QLabel*>("guideFindStatus")->text(), status);
     QCOMPARE(text->textCursor().selectedText().toLower(), selected.toLower());
+    // A single letter not found found nothing as it was typed either: the
+    // cursor is where it was before the find.
+    if (typed.size() == 1 && selected.isEmpty())
+        QCOMPARE(text->textCursor().position(), place);
     if (!selected.isEmpty()) {
         // Where that occurrence of the word is in the guide.
         const QString all = text->toPlainText();
