@@ -68,6 +68,8 @@ describe("the guide by a tap", () => {
     await page.keyboard.type("МАСШТАБ");
     const first = await match();
     assert.equal(first.text.toLowerCase(), "масштаб");
+    // Each letter typed searches on from the match the letters before it found.
+    assert.equal(first.at, whole.toLocaleLowerCase("ru").indexOf("масштаб"), "the first in the guide");
     assert.ok(first.inView, "the match is scrolled into view");
     await page.keyboard.press("Enter");
     const second = await match();
