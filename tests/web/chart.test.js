@@ -114,6 +114,30 @@ describe("the chart", () => {
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  test("the chart's menu by the keyboard: Shift+F10 opens it on its first item, the arrows go round it, Escape " +
+       "returns to the chart", async () => {
+    const page = await openPage();
+    await page.focus("#chart");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("F10");
+    await page.keyboard.up("Shift");
+    await page.waitForSelector("#menu:not([hidden])");
+    const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => e.id));
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), items[0]);
+    const seen = [];
+    for (const key of ["ArrowUp", "ArrowDown", "ArrowDown", "ArrowUp"]) {
+      await page.keyboard.press(key);
+      seen.push(await focused());
+    }
+    assert.deepEqual(seen, [items.at(-1), items[0], items[1], items[0]]);
+    await page.keyboard.press("Escape");
+    assert.equal(await page.$eval("#menu", (e) => e.hidden), true);
+    assert.equal(await focused(), "chart");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 });
 
 
