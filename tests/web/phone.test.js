@@ -273,6 +273,26 @@ describe("the chart alone at a desktop", () => {
   });
 });
 
+describe("a finger on the chart", () => {
+  // Held still it opens the chart's menu (the targets' test below); moved
+  // on, it only reads the chart along the way.
+  test("moved on while held, it reads the chart and opens no menu", async () => {
+    const page = await openPage(PHONE);
+    await plotted(page);
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    const at = await middleOf(page, "#chart");
+    await page.touchscreen.touchStart(at.x, at.y);
+    await page.touchscreen.touchMove(at.x + 30, at.y + 5);
+    await new Promise((resolve) => setTimeout(resolve, 1200)); // twice a long press
+    const seen = await page.evaluate(() => ({ menu: !document.getElementById("menu").hidden,
+      tip: !document.getElementById("tip").hidden }));
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(seen, { menu: false, tip: true });
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
 describe("a finger's targets on every touch screen", () => {
   // Every control, the chart's menu items and the dialogs' buttons: 44 px
   // with 16 px text wherever there is touch, a tablet's window size too;
