@@ -266,6 +266,8 @@ void TestDesktop::tooltipReadsCoordinates_data()
         << QRectF(QPointF(0, 10), QPointF(20, -2.5)) << QPoint(65, 190) << "x = 3.25; y = -1.88";
     QTest::newRow("a pixel is 5 units: whole numbers")
         << QRectF(QPointF(0, 1000), QPointF(2000, 0)) << QPoint(65, 170) << "x = 325; y = 150";
+    QTest::newRow("each axis to its own pixel's size: 5 units across, 1/20 down")
+        << QRectF(QPointF(0, 10), QPointF(2000, 0)) << QPoint(65, 170) << "x = 325; y = 1.5";
     QTest::newRow("a pixel is 1/2000: four decimals")
         << QRectF(QPointF(0, 0.1), QPointF(0.2, 0)) << QPoint(65, 170) << "x = 0.0325; y = 0.015";
     QTest::newRow("the top-left pixel is the scale's corner")

@@ -115,6 +115,22 @@ describe("the chart", () => {
     await page.close();
   });
 
+  // A pixel is 2.8 units across and 1/36 down: whole numbers for x, two decimals for y.
+  test("the tip reads each axis to its own pixel's size", async () => {
+    const page = await openPage();
+    await setScale(page, ["2000", "10", "200", "1"]);
+    const box = await page.$eval("#chart", (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
+    });
+    await page.mouse.move(box.x, box.y);
+    await page.waitForSelector("#tip:not([hidden])");
+    const tip = await page.$eval("#tip", (e) => e.textContent);
+    assert.match(tip, /^x = \d+; y = \d\.\d\d?$/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test("the chart's menu by the keyboard: Shift+F10 opens it on its first item, the arrows go round it, Escape " +
        "returns to the chart", async () => {
     const page = await openPage();
