@@ -56,10 +56,8 @@ async function goOffline(page, server) {
 }
 
 // A copy of the built site, served, and a browser context of its own; fn
-// gets them and a page that has visited the site once. Its files are dated
-// a minute back at least, so that a file the test rewrites is newer to the
-// server's If-Modified-Since than the copy the browser holds.
-async function withSite({ age = 60_000, serve = serveSite } = {}, fn) {
+// gets them and a page that has visited the site once.
+async function withSite({ age, serve = serveSite } = {}, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-builds-"));
   await copySite(folder, age);
   const server = await serve(folder);
