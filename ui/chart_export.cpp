@@ -410,7 +410,7 @@ void printChart(Form1& window)
     const ChartPage page = chartPageOf(window);
     QPrintPreviewDialog preview(&printer, &window);
     preview.setWindowTitle(PRINT_TITLE);
-    fitToScreen(preview, &window);
+    fillRoom(preview, &window);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&page](QPrinter* target) { paintChartPage(*target, page); });
     preview.exec();

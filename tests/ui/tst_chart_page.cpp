@@ -350,7 +350,9 @@ void TestChartPage::chartTooLargeToRecordPrintsTheScreenImage()
     QCOMPARE(image[9], QString("no"));
 }
 
-// Ctrl+P shows Qt's print preview of the page; closing it prints nothing.
+// Ctrl+P shows Qt's print preview of the page, large enough to read (Qt
+// would size it before the page exists: a strip with a thumbnail of the page);
+// closing it prints nothing.
 void TestChartPage::ctrlPShowsThePrintPreview()
 {
     Form1 w;
@@ -361,6 +363,7 @@ void TestChartPage::ctrlPShowsThePrintPreview()
     ModalAnswerer answerer;
     QString title;
     int pageCount = 0;
+    QSize shown, screen;
     answerer.handle([&](QWidget* modal) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
         if (!preview)
@@ -368,6 +371,8 @@ void TestChartPage::ctrlPShowsThePrintPreview()
         title = preview->windowTitle();
         const auto* pages = preview->findChild<QPrintPreviewWidget*>();
         pageCount = pages ? pages->pageCount() : -1;
+        shown = pages ? pages->size() : QSize();
+        screen = preview->screen()->availableGeometry().size();
         preview->reject();
         return true;
     });
@@ -375,6 +380,9 @@ void TestChartPage::ctrlPShowsThePrintPreview()
     QTRY_VERIFY(answerer.allAnswered());
     QCOMPARE(title, QString("Печать графика"));
     QCOMPARE(pageCount, 1);
+    QVERIFY2(shown.width() * 2 >= screen.width() && shown.height() * 2 >= screen.height(),
+             qPrintable(QString("the page shown in %1 × %2 of a %3 × %4 screen")
+                            .arg(shown.width()).arg(shown.height()).arg(screen.width()).arg(screen.height())));
 }
 
 QTEST_MAIN(TestChartPage)
