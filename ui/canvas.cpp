@@ -1,5 +1,7 @@
 #include "ui/canvas.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -35,10 +37,20 @@ std::optional<QGlyphRun> shaped(const QString& text, const QFont& font)
         return std::nullopt;
     return runs.front();
 }
+
+// A screen reader meets the chart as a picture, not as the frame around it
+// (which AT-SPI calls a window).
+QAccessibleInterface* chartAsPicture(const QString&, QObject* object)
+{
+    auto* canvas = dynamic_cast<Canvas*>(object);
+    return canvas ? new QAccessibleWidget(canvas, QAccessible::Graphic) : nullptr;
+}
 } // namespace
 
 Canvas::Canvas(QWidget* parent) : QFrame(parent)
 {
+    static const bool pictureRole = (QAccessible::installFactory(chartAsPicture), true);
+    (void)pictureRole;
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(FRAME_WIDTH);
     setAttribute(Qt::WA_OpaquePaintEvent);
