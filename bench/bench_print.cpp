@@ -53,7 +53,7 @@ void print(benchmark::State& state, bool recorded)
         bytes = out.size();
     }
     state.counters["items"] = double(page.drawing.items().size());
-    state.counters["record MiB"] = double(page.drawing.bytes()) / (1 << 20);
+    state.counters["items MiB"] = double(page.drawing.items().size() * sizeof(zarvelon::DrawnItem)) / (1 << 20);
     state.counters["PDF MiB"] = double(bytes) / (1 << 20);
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "services/escaping.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
@@ -65,12 +66,15 @@ QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width)
     return isolated(prefix(fits)) + note;
 }
 
+// Text for the page's HTML, never read as markup.
+QString html(const QString& text) { return QString::fromStdString(zarvelon::htmlEscaped(text.toStdString())); }
+
 QString scaleLine(const zarvelon::ChartExtents& scale, const QFontMetricsF& metrics, qreal lineWidth)
 {
     if (scale.extentX.empty())
         return QString::fromUtf8(window::PAGE_NO_SCALE);
     const auto answer = [&](const std::string& typed) {
-        return fitted(QString::fromUtf8(typed), metrics, lineWidth / SCALE_ANSWER_SHARE).toHtmlEscaped();
+        return html(fitted(QString::fromUtf8(typed), metrics, lineWidth / SCALE_ANSWER_SHARE));
     };
     // One arg() call: a percent sign typed into an answer stays as typed.
     return QString::fromUtf8(window::PAGE_SCALE)
@@ -81,8 +85,7 @@ QString scaleLine(const zarvelon::ChartExtents& scale, const QFontMetricsF& metr
 QString fieldCells(const FieldOnPage& field, const QFontMetricsF& metrics, qreal valueWidth)
 {
     return QStringLiteral("<td><b>%1</b></td><td class=value>%2</td><td class=unit>%3</td>")
-        .arg(field.caption.toHtmlEscaped(), fitted(field.text, metrics, valueWidth).toHtmlEscaped(),
-             field.unit.toHtmlEscaped());
+        .arg(html(field.caption), html(fitted(field.text, metrics, valueWidth)), html(field.unit));
 }
 
 const QString SCREEN_IMAGE_NOTE = QStringLiteral(

@@ -1,4 +1,8 @@
-// What the page calls: a click on one of the six buttons, and the pointer tip.
+// What the page calls in the engine: a click on one of the six buttons
+// (zarvelon_click), Plot's loop run once at idle (zarvelon_warm_up), the
+// pointer tip's coordinates (zarvelon_coordinates), the last Set scale's
+// answers for the printed page (zarvelon_scale), and the last plot's table of
+// points with its release (zarvelon_point_table, zarvelon_release_point_table).
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 
@@ -121,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
     const zarvelon::TableOutcome outcome = zarvelon::writePointTable(
         [](std::string_view piece) { js_table_piece(piece.data(), piece.size()); });
     if (outcome == zarvelon::TableOutcome::NoPoints)
-        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
     return outcome == zarvelon::TableOutcome::Written;
 }
 

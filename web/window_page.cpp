@@ -1,8 +1,7 @@
 // Writes the page's window from the window's table, as the page is built:
 // run with node, it reads the page's own files that hold @WORDS@ (the site
 // folder of the sources), fills each word in and writes them to the built
-// site, beside window.json, the table as the browser tests check the page
-// against it. A word it does not know fails the build.
+// site. A word it does not know fails the build.
 // Usage: node zarvelon-window-page.js SOURCE_FOLDER SITE_FOLDER FILE...
 
 #include <array>
@@ -18,22 +17,16 @@
 
 #include "calc/quantity.h"
 #include "chart/progress_policy.h"
+#include "services/escaping.h"
 #include "services/window_layout.h"
 
 namespace {
 
 namespace window = zarvelon::window;
 
-// The page's window has a border of its own around the client area, where
-// the desktop has the system's frame.
-constexpr int PAGE_BORDER = 1;
-// The page's title bar, where the desktop has the system's.
-constexpr int PAGE_CAPTION = 28;
-// The window on the page, border and title bar included.
-constexpr window::Size FORM{window::CLIENT.width + 2 * PAGE_BORDER,
-                            window::CLIENT.height + PAGE_CAPTION + 3 * PAGE_BORDER};
-
 using window::BUTTONS;
+using zarvelon::htmlEscaped;
+using zarvelon::jsString;
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
 static_assert(std::size(window::BUTTONS_ABOVE_CHART) + std::size(window::CHART_BUTTONS) == std::size(BUTTONS),
@@ -56,64 +49,20 @@ std::string number(double value)
 // CSS pixels are 96 to the inch, points 72.
 std::string pixels(double points) { return number(points * 4 / 3); }
 
-std::string escaped(const std::string& text) // for HTML text and attributes
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string json(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 std::string place(window::Box b)
 {
     return "left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +
            "px;height:" + std::to_string(b.height) + "px";
 }
 
-std::string box(window::Box b)
+// The client area's markup, in focus order.
+std::string windowControls()
 {
-    return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
-           std::to_string(b.height) + "]";
-}
-
-struct Page {
-    std::string controls; // the client area's markup, in focus order
-    std::string table;    // window.json
-};
-
-Page windowPage()
-{
-    Page page;
-    std::string& html = page.controls;
-    std::string rows;
-    const auto row = [&rows](const std::string& fields) {
-        rows += (rows.empty() ? "\n    {" : ",\n    {") + fields + "}";
-    };
+    std::string html;
     const auto label = [&](const window::Label& label, std::string_view view) {
         const std::string text(view);
         html += "    <span class=\"label\" id=\"" + std::string(label.name) + "\" style=\"" + place(label.box) + "\">" +
-                escaped(text) + "</span>\n";
-        row("\"id\": " + json(label.name) + ", \"kind\": \"label\", \"box\": " + box(label.box) +
-            ", \"colour\": " + json(css(window::CYAN)) + ", \"px\": " + pixels(window::LABEL_POINTS) +
-            ", \"text\": " + json(text));
+                htmlEscaped(text) + "</span>\n";
     };
     for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
         const window::Field& field = window::FIELDS[i];
@@ -125,10 +74,7 @@ Page windowPage()
         html += "    <input class=\"field\" id=\"" + std::string(field.name) + "\" style=\"" + place(field.box) +
                 "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"none\" autocorrect=\"off\""
                 " inputmode=\"text\" enterkeyhint=\"go\"\n           aria-label=\"" +
-                escaped(name) + "\" aria-description=\"" + escaped(field.description) + "\">\n";
-        row("\"id\": " + json(field.name) + ", \"kind\": \"field\", \"box\": " + box(field.box) +
-            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"name\": " + json(name) +
-            ", \"description\": " + json(field.description));
+                htmlEscaped(name) + "\" aria-description=\"" + htmlEscaped(field.description) + "\">\n";
         label(field.unit, quantity.unit);
         html += "\n";
     }
@@ -137,12 +83,8 @@ Page windowPage()
     const auto button = [&](const window::Button* button, const char* classes) {
         html += "    <button type=\"button\" class=\"" + std::string(classes) + "\" id=\"" + button->name +
                 "\" style=\"" + place(button->box) + "\"\n            aria-label=\"" +
-                escaped(button->accessibleName) + "\" aria-description=\"" + escaped(button->description) + "\">" +
-                escaped(button->text) + "</button>\n";
-        row("\"id\": " + json(button->name) + ", \"kind\": \"button\", \"box\": " + box(button->box) +
-            ", \"colour\": " + json(css(button->colour)) + ", \"pressed\": " + json(css(button->pressed)) +
-            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"text\": " + json(button->text) +
-            ", \"name\": " + json(button->accessibleName) + ", \"description\": " + json(button->description));
+                htmlEscaped(button->accessibleName) + "\" aria-description=\"" + htmlEscaped(button->description) + "\">" +
+                htmlEscaped(button->text) + "</button>\n";
     };
     for (const window::Button* above : window::BUTTONS_ABOVE_CHART)
         button(above, "command");
@@ -154,34 +96,34 @@ Page windowPage()
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
-            escaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
+            htmlEscaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
             // What it shows, which the engine writes after every handler and
             // a screen reader is told of when it changes, then what it is.
             "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
-            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + escaped(chart.description) + "</div>\n" +
+            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + htmlEscaped(chart.description) + "</div>\n" +
             "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
-            escaped(alone.name) + "\"\n              aria-description=\"" + escaped(alone.description) + "\">" +
+            htmlEscaped(alone.name) + "\"\n              aria-description=\"" + htmlEscaped(alone.description) + "\">" +
             "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
             "10v5h-5M6 15H1v-5\"/><path class=\"in\" d=\"M6 1v5H1M15 6h-5V1M10 15v-5h5M1 10h5v5\"/></svg></button>\n"
             "    </div>\n\n";
-    row("\"id\": " + json(chart.name) + ", \"kind\": \"chart\", \"box\": " + box(chart.box) +
-        ", \"frame\": " + std::to_string(chart.frame) + ", \"colour\": " + json(css(chart.frameColour)) +
-        ", \"name\": " + json(chart.accessibleName) + ", \"description\": " + json(chart.description));
     for (const window::Button* drawing : window::CHART_BUTTONS)
         button(drawing, "command chart-command");
+    return html;
+}
 
-    page.table = "{\n  \"client\": [" + std::to_string(window::CLIENT.width) + ", " +
-                 std::to_string(window::CLIENT.height) + "],\n  \"canvas\": [" +
-                 std::to_string(window::CANVAS.width) + ", " + std::to_string(window::CANVAS.height) +
-                 "],\n  \"form\": [" + std::to_string(FORM.width) + ", " + std::to_string(FORM.height) +
-                 "],\n  \"finger\": " + std::to_string(window::FINGER_PX) +
-                 ",\n  \"fingerText\": " + std::to_string(window::FINGER_TEXT_PX) +
-                 ",\n  \"menuItem\": " + std::to_string(window::MENU_ITEM_PX) +
-                 ",\n  \"guide\": {\"open\": " + json(window::GUIDE.openButton) +
-                 ", \"titleButton\": " + json(window::GUIDE.titleButton) +
-                 ", \"notFound\": " + json(window::GUIDE.notFound) + "}" +
-                 ",\n  \"controls\": [" + rows + "\n  ]\n}\n";
-    return page;
+// The chart's menu, one button an item, in order; the link's item also holds
+// what it says once copied and when the browser refuses.
+std::string chartMenu()
+{
+    std::string html;
+    for (const window::MenuItem* item : window::PAGE_CHART_MENU) {
+        html += "  <button type=\"button\" role=\"menuitem\" id=\"" + std::string(item->name) + "\"";
+        if (item == &window::COPY_LINK)
+            html += " data-copied=\"" + htmlEscaped(window::LINK_COPIED) + "\" data-refused=\"" +
+                    htmlEscaped(window::LINK_REFUSED) + "\"";
+        html += ">" + htmlEscaped(item->text) + "</button>\n";
+    }
+    return html;
 }
 
 // A button's colour, and its colour while held down.
@@ -202,41 +144,60 @@ std::string fontFamilies()
     return families + "sans-serif";
 }
 
-std::map<std::string, std::string> words(const Page& page)
+std::map<std::string, std::string> words()
 {
     return {
-        {"TITLE", escaped(window::TITLE)},
-        {"CONTROLS", page.controls},
+        {"TITLE", htmlEscaped(window::TITLE)},
+        {"TITLE_JS", jsString(window::TITLE)},
+        {"PAGE_HEADLINE", htmlEscaped(window::PAGE_HEADLINE)},
+        {"PAGE_SUMMARY", htmlEscaped(window::PAGE_SUMMARY)},
+        {"APP_NAME_JS", jsString(std::string(window::TITLE) + " — " + window::APP_NAME_REST)},
+        {"APP_SUMMARY_JS", jsString(window::APP_SUMMARY)},
+        {"ERROR_ICON_JS", jsString(window::ERROR_ICON_NAME)},
+        {"WARNING_ICON_JS", jsString(window::WARNING_ICON_NAME)},
+        {"QUESTION_ICON_JS", jsString(window::QUESTION_ICON_NAME)},
+        {"CHART_MENU_NAME", htmlEscaped(window::CHART_MENU_NAME)},
+        {"GUIDE_FAILED_JS", jsString(window::GUIDE.failed)},
+        {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
-        {"CHART_NAME", escaped(window::CHART.accessibleName)},
-        {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
-        {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
-        {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
-        {"COPY_LINK", escaped(window::COPY_LINK_TEXT)},
-        {"LINK_COPIED", escaped(window::LINK_COPIED)},
-        {"LINK_REFUSED", escaped(window::LINK_REFUSED)},
-        {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
-        {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
-        {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},
-        {"GUIDE_TITLE", escaped(window::GUIDE.title)},
-        {"GUIDE_TEXT_NAME", escaped(window::GUIDE.textName)},
-        {"GUIDE_FIND_LABEL", escaped(window::GUIDE.findLabel)},
-        {"GUIDE_FIND_NAME", escaped(window::GUIDE.findName)},
-        {"GUIDE_FIND_HINT", escaped(window::GUIDE.findHint)},
-        {"GUIDE_NOT_FOUND", escaped(window::GUIDE.notFound)},
-        {"GUIDE_CLOSE", escaped(window::GUIDE.close)},
+        {"CHART_NAME", htmlEscaped(window::CHART.accessibleName)},
+        {"CHART_MENU", chartMenu()},
+        {"OK", htmlEscaped(window::OK_TEXT)},
+        {"CANCEL", htmlEscaped(window::CANCEL_TEXT)},
+        {"CHART_FILE_NAME_JS", jsString(window::CHART_FILE_NAME)},
+        {"TABLE_FILE_NAME_JS", jsString(window::TABLE_FILE_NAME)},
+        {"LABEL_PIXEL_SIZE", std::to_string(window::LABEL_PIXEL_SIZE)},
+        {"TICK_ALPHABET_JS", jsString(window::TICK_ALPHABET)},
+        {"COPY_REFUSED_JS", jsString(window::COPY_REFUSED)},
+        {"COPY_ALLOW_JS", jsString(window::COPY_ALLOW)},
+        {"LOADING_JS", jsString(window::PAGE_LOADING)},
+        {"LOAD_FAILED_JS", jsString(window::PAGE_LOAD_FAILED)},
+        {"FROM_FILE_JS", jsString(window::PAGE_FROM_FILE)},
+        {"PAGE_HEADING", htmlEscaped(window::PAGE_HEADING)},
+        {"PAGE_NO_SCALE", htmlEscaped(window::PAGE_NO_SCALE)},
+        {"PAGE_SCALE", htmlEscaped(window::PAGE_SCALE)},
+        {"PAGE_INSECURE", htmlEscaped(window::PAGE_INSECURE)},
+        {"GUIDE_OPEN", htmlEscaped(window::GUIDE.openButton)},
+        {"GUIDE_BUTTON", htmlEscaped(window::GUIDE.titleButton)},
+        {"GUIDE_TITLE", htmlEscaped(window::GUIDE.title)},
+        {"GUIDE_TEXT_NAME", htmlEscaped(window::GUIDE.textName)},
+        {"GUIDE_FIND_LABEL", htmlEscaped(window::GUIDE.findLabel)},
+        {"GUIDE_FIND_NAME", htmlEscaped(window::GUIDE.findName)},
+        {"GUIDE_FIND_HINT", htmlEscaped(window::GUIDE.findHint)},
+        {"GUIDE_NOT_FOUND", htmlEscaped(window::GUIDE.notFound)},
+        {"GUIDE_CLOSE", htmlEscaped(window::GUIDE.close)},
         {"FINGER_PX", std::to_string(window::FINGER_PX)},
         {"FINGER_TEXT_PX", std::to_string(window::FINGER_TEXT_PX)},
         {"MENU_ITEM_PX", std::to_string(window::MENU_ITEM_PX)},
         {"MENU_HIGHLIGHT", css(window::MENU_HIGHLIGHT)},
-        {"FORM_WIDTH", std::to_string(FORM.width)},
-        {"FORM_HEIGHT", std::to_string(FORM.height)},
-        {"CAPTION_HEIGHT", std::to_string(PAGE_CAPTION)},
+        {"FORM_WIDTH", std::to_string(window::PAGE_FORM.width)},
+        {"FORM_HEIGHT", std::to_string(window::PAGE_FORM.height)},
+        {"CAPTION_HEIGHT", std::to_string(window::PAGE_CAPTION)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
-        {"PAGE_BORDER", std::to_string(PAGE_BORDER)},
+        {"PAGE_BORDER", std::to_string(window::PAGE_BORDER)},
         // Narrower than the window with its border: the controls flow instead.
-        {"FLOW_BELOW_WIDTH", number(FORM.width - 0.02)},
+        {"FLOW_BELOW_WIDTH", number(window::PAGE_FORM.width - 0.02)},
         {"FONT", fontFamilies()},
         {"LABEL_PX", pixels(window::LABEL_POINTS)},
         {"CONTROL_PX", pixels(window::CONTROL_POINTS)},
@@ -294,13 +255,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string source = argv[1], site = argv[2];
-    const Page page = windowPage();
-    const auto filled = words(page);
+    const auto filled = words();
     bool ok = true;
     for (int i = 3; i < argc; ++i)
         ok = fillIn(source + "/" + argv[i], site + "/" + argv[i], filled) && ok;
-    std::ofstream table(site + "/window.json", std::ios::binary | std::ios::trunc);
-    table << page.table;
-    table.close();
-    return ok && table ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -39,6 +39,8 @@ private slots:
     void litPixelRefusalMatchesTheMapping();
     void nothingIsDrawnBeforeAScale_data();
     void nothingIsDrawnBeforeAScale();
+    void dotStopsAtTheImagesEdge_data();
+    void dotStopsAtTheImagesEdge();
 };
 
 void TestRaster::offImageRefusalMatchesTheMapping_data()
@@ -78,9 +80,9 @@ void TestRaster::offImageRefusalMatchesTheMapping()
                     r->setScale(scale[0], scale[1], scale[2], scale[3]);
                 }
                 const float bx = float(before.x()), by = float(before.y());
-                if (!fast.changesNothing(bx, by) && fast.plotNewPoint(image, bx, by))
+                if (!fast.moveChangingNothing(bx, by) && fast.plotNewPoint(image, bx, by))
                     continue; // lit: the refused cell is no side
-                const bool fastLit = !fast.changesNothing(x, y) && fast.plotNewPoint(image, x, y);
+                const bool fastLit = !fast.moveChangingNothing(x, y) && fast.plotNewPoint(image, x, y);
                 const bool fullLit = full.plotNewPoint(image, x, y);
                 QVERIFY2(fastLit == fullLit, qPrintable(QString("%1, %2 after %3, %4")
                                                             .arg(double(x), 0, 'g', 9)
@@ -105,6 +107,9 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints_data()
     QTest::newRow("same column, another row") << QPointF(5.5, 5.5) << false << false;
     QTest::newRow("same row, another column") << QPointF(2.5, 2.5) << false << false;
     QTest::newRow("the mirror pixel") << QPointF(2.5, 5.5) << false << false;
+    // One to a pixel: x = 6 and y = 2 are the first of the next column and row.
+    QTest::newRow("the next column's first x") << QPointF(6.0, 2.5) << false << false;
+    QTest::newRow("the next row's first y") << QPointF(5.5, 2.0) << false << false;
     QTest::newRow("the lit pixel, back from off the image") << QPointF(5.25, 2.75) << true << true;
     QTest::newRow("another pixel, back from off the image") << QPointF(2.5, 2.5) << false << true;
 }
@@ -122,19 +127,19 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints()
     zarvelon::Raster raster;
     raster.resize(10, 10, 1);
     raster.setScale(0, 10, 10, 0);
-    const auto plot = [&](float x, float y) { return !raster.changesNothing(x, y) && raster.plotNewPoint(image, x, y); };
+    const auto plot = [&](float x, float y) { return !raster.moveChangingNothing(x, y) && raster.plotNewPoint(image, x, y); };
     for (int i = 0; i < 3; ++i)
         plot(5.5f, 2.5f);
     const float x = float(next.x()), y = float(next.y());
     if (!leftFirst) {
-        QCOMPARE(raster.changesNothing(x, y), onLitPixel);
+        QCOMPARE(raster.moveChangingNothing(x, y), onLitPixel);
         return;
     }
     QVERIFY(!plot(20, 2.5f));
-    QVERIFY(raster.changesNothing(30, 2.5f));
+    QVERIFY(raster.moveChangingNothing(30, 2.5f));
     QCOMPARE(plot(x, y), !onLitPixel);
     if (onLitPixel)
-        QVERIFY(raster.changesNothing(5.5f, 2.5f));
+        QVERIFY(raster.moveChangingNothing(5.5f, 2.5f));
 }
 
 // A pixel in the middle of the image lit by three points at its centre, then
@@ -160,7 +165,7 @@ void TestRaster::litPixelRefusalMatchesTheMapping()
     };
     const QPointF centre = user(px + 0.5, py + 0.5), low = user(px, py), high = user(px + 1, py + 1);
     for (int i = 0; i < 3; ++i)
-        if (!fast.changesNothing(float(centre.x()), float(centre.y())))
+        if (!fast.moveChangingNothing(float(centre.x()), float(centre.y())))
             fast.plotNewPoint(image, float(centre.x()), float(centre.y()));
     QVERIFY(litPixel != 0);
     std::vector<float> xs = around(float(low.x()), 40), ys = around(float(low.y()), 40);
@@ -171,7 +176,7 @@ void TestRaster::litPixelRefusalMatchesTheMapping()
     int refused = 0;
     for (float x : xs)
         for (float y : ys) {
-            if (!fast.changesNothing(x, y))
+            if (!fast.moveChangingNothing(x, y))
                 continue;
             litPixel = 0;
             full.plotNewPoint(image, x, y);
@@ -202,7 +207,38 @@ void TestRaster::nothingIsDrawnBeforeAScale()
     zarvelon::Raster raster;
     raster.resize(10, 10, 1);
     for (const float v : {before, 5.0f, 2.0f})
-        QVERIFY(raster.changesNothing(v, v) || !raster.plotNewPoint(image, v, v));
+        QVERIFY(raster.moveChangingNothing(v, v) || !raster.plotNewPoint(image, v, v));
+}
+
+void TestRaster::dotStopsAtTheImagesEdge_data()
+{
+    QTest::addColumn<QPointF>("at");
+    QTest::newRow("the last column") << QPointF(9.9, 5.5);
+    QTest::newRow("the last row") << QPointF(5.5, 0.05);
+    QTest::newRow("the corner") << QPointF(9.9, 0.05);
+}
+
+// A point two device pixels a side (a scale-2 screen) on the last column or
+// row is cut at the image's edge: the column right of it and the row below,
+// here a guard in the same buffer, stay untouched.
+void TestRaster::dotStopsAtTheImagesEdge()
+{
+    QFETCH(QPointF, at);
+    constexpr int SIDE = 10, STRIDE = SIDE + 1;
+    std::vector<std::uint32_t> pixels(STRIDE * (SIDE + 1));
+    zarvelon::Raster raster;
+    raster.resize(SIDE, SIDE, 2);
+    raster.setScale(0, 10, 10, 0);
+    QVERIFY(raster.plotNewPoint({pixels.data(), STRIDE}, float(at.x()), float(at.y())));
+    int lit = 0;
+    for (int y = 0; y <= SIDE; ++y)
+        for (int x = 0; x < STRIDE; ++x) {
+            if (x == SIDE || y == SIDE)
+                QCOMPARE(pixels[std::size_t(y * STRIDE + x)], 0u);
+            else
+                lit += pixels[std::size_t(y * STRIDE + x)] != 0;
+        }
+    QVERIFY(lit > 0);
 }
 
 QTEST_APPLESS_MAIN(TestRaster)

@@ -128,7 +128,12 @@ describe("save, print and the guide", () => {
       assert.match(info, /^Pages:\s+1$/m);
       const size = /^Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\)/m.exec(info);
       assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
-      const text = (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " ");
+      // The fields in three rows, as the window's columns read across.
+      const lines = (await run("pdftotext", "-layout", pdf, "-")).split("\n").map((line) => line.replace(/\s+/g, " ").trim());
+      const rows = ["V 10 м/с S м B 60 градус", "A 30 градус t 1 с m 1 кг", "h м F 2 Н C 1,5e1 градус"];
+      const at = rows.map((row) => lines.indexOf(row));
+      assert.ok(at.every((line, i) => line >= 0 && (i === 0 || line > at[i - 1])), `${JSON.stringify(at)} in:\n${lines.join("\n")}`);
+      const text = lines.join(" ");
       assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
       // Today as ru-RU writes it, from this machine's locale data.
       assert.ok(text.includes(new Date().toLocaleDateString("ru-RU", { day: "2-digit", month: "2-digit", year: "numeric" })), text);

@@ -40,15 +40,14 @@ public:
     int dotSize() const { return dotSize_; }
 
     void setScale(float x1, float y1, float x2, float y2);
-    bool scaled() const { return scaled_; }
 
     // Moves the current position (where a label starts) to the point. True
-    // when plotting it would change nothing: it lies in the refused cell,
+    // when plotting it there would change nothing: it lies in the refused cell,
     // either the floats on the pixel the last points lit (a dense plot is
     // mostly that) or the side of the image a path has left it by (all of
     // such a path from then on). Told apart inline by one test of a box, at
     // little more than the bare arithmetic of the point.
-    bool changesNothing(float x, float y)
+    bool moveChangingNothing(float x, float y)
     {
         currentX_ = x;
         currentY_ = y;
@@ -71,7 +70,7 @@ public:
         return (x <= refused_[0]) & (y <= refused_[1]) & (x >= refused_[2]) & (y >= refused_[3]);
 #endif
     }
-    // A point changesNothing let through. True when it lit a pixel.
+    // A point moveChangingNothing let through. True when it lit a pixel.
     bool plotNewPoint(PixelImage image, float x, float y);
     // True when any pixel was lit.
     bool drawLine(PixelImage image, float x1, float y1, float x2, float y2);
@@ -125,7 +124,7 @@ private:
     // since the exact test is the mapped point's: a point outside them is
     // surely off the image (NO_CELL until a scale is set).
     Cell nearCell_ = NO_CELL;
-    // The cell changesNothing refuses, as the lanes it compares: the lit
+    // The cell moveChangingNothing refuses, as the lanes it compares: the lit
     // cell, or the side of the near cell the last point left it by, all
     // of it off the image.
 #if defined(ZARVELON_RASTER_LANES)
