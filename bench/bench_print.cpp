@@ -37,8 +37,9 @@ void print(benchmark::State& state, bool recorded)
     w.show();
     ChartPage page = fullPage(w);
     if (!recorded)
-        page.drawing.line(0, 0, 1, 1), page.drawing.dot(0, 0); // past the bound: the screen image
-    if (page.drawing.complete() != recorded) {
+        page.drawing = nullptr; // as past the bound: the screen image
+    const zarvelon::DrawingRecord& record = w.canvas()->record();
+    if (!record.complete()) {
         failBenchmark(state, "the record is not as the case needs");
         return;
     }
@@ -52,8 +53,8 @@ void print(benchmark::State& state, bool recorded)
             failBenchmark(state, "the page was not painted");
         bytes = out.size();
     }
-    state.counters["items"] = double(page.drawing.items().size());
-    state.counters["record MiB"] = double(page.drawing.bytes()) / (1 << 20);
+    state.counters["items"] = double(record.items().size());
+    state.counters["record MiB"] = double(record.bytes()) / (1 << 20);
     state.counters["PDF MiB"] = double(bytes) / (1 << 20);
 }
 

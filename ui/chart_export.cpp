@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "chart/point_table.h"
+#include "chart/printed_page.h"
 #include "services/services.h"
 #include "ui/canvas.h"
 #include "ui/chart_page.h"
@@ -197,13 +198,28 @@ bool writeCsv(QSaveFile& file)
     return complete;
 }
 
-bool writePdf(QSaveFile& file, Form1& window)
+// A page of a large record takes seconds: the engine's progress policy shows
+// it, with Cancel. True once painted whole; cancelled tells whether Cancel
+// stopped it.
+bool paintWithProgress(QPagedPaintDevice& device, const ChartPage& page, const std::string& title, bool& cancelled)
+{
+    zarvelon::startProgress(title, zarvelon::page::PROGRESS_LABEL);
+    cancelled = false;
+    const bool whole = paintChartPage(device, page, [&cancelled](double fraction) {
+        cancelled = !zarvelon::reportProgress(fraction);
+        return !cancelled;
+    });
+    zarvelon::finishProgress();
+    return whole;
+}
+
+bool writePdf(QSaveFile& file, Form1& window, bool& cancelled)
 {
     QPdfWriter pdf(&file);
     pdf.setPageLayout(chartPageLayout());
     pdf.setTitle(DOCUMENT_NAME);
     pdf.setCreator(QStringLiteral("Зарвелон"));
-    return paintChartPage(pdf, chartPageOf(window));
+    return paintWithProgress(pdf, chartPageOf(window), FAILURE_TITLE, cancelled);
 }
 
 // Qt's save dialog, except for the typed name: Qt reads quotes in it as a list
@@ -326,14 +342,14 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
         // target, which the QSaveFile removes unless committed.
         QSaveFile file(target);
         const bool opened = file.open(QIODevice::WriteOnly);
-        bool written = opened;
+        bool written = opened, cancelled = false;
         if (written) {
             switch (format) {
             case ChartFormat::Png:
                 written = writePng(file, window);
                 break;
             case ChartFormat::Pdf:
-                written = writePdf(file, window);
+                written = writePdf(file, window, cancelled);
                 break;
             case ChartFormat::Csv:
                 written = writeCsv(file);
@@ -345,6 +361,8 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
         // the old one. So any error, at any step, stops it here.
         if (written && file.flush() && file.error() == QFileDevice::NoError && file.commit())
             return true;
+        if (cancelled)
+            return false; // the temporary file goes with the QSaveFile; nothing to say
         reason = failureReason(target, file, opened);
         if (target != fileName)
             reason = linkTo(target) + QStringLiteral("; ") + reason;
@@ -365,7 +383,14 @@ void printChart(Form1& window)
     QPrintPreviewDialog preview(&printer, &window);
     preview.setWindowTitle(PRINT_TITLE);
     fitToScreen(preview, &window);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&page](QPrinter* target) { paintChartPage(*target, page); });
+    // Cancel stops the printing or the preview whole: nothing half printed.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&page, &preview](QPrinter* target) {
+        bool cancelled = false;
+        paintWithProgress(*target, page, PRINT_TITLE.toStdString(), cancelled);
+        if (cancelled) {
+            target->abort();
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
     preview.exec();
 }

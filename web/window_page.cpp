@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "calc/quantity.h"
+#include "chart/printed_page.h"
 #include "chart/progress_policy.h"
 #include "services/window_layout.h"
 
@@ -177,9 +178,9 @@ std::map<std::string, std::string> words(const Page& page)
         {"CONTROLS", page.controls},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
         {"CHART_NAME", escaped(window::CHART.accessibleName)},
-        {"PAGE_HEADING", escaped(window::PAGE_HEADING)},
-        {"PAGE_NO_SCALE", escaped(window::PAGE_NO_SCALE)},
-        {"PAGE_SCALE", escaped(window::PAGE_SCALE)},
+        {"PAGE_HEADING", escaped(zarvelon::page::HEADING)},
+        {"PAGE_NO_SCALE", escaped(zarvelon::page::NO_SCALE)},
+        {"PAGE_SCALE", escaped(zarvelon::page::SCALE)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
         {"PAGE_BORDER", std::to_string(PAGE_BORDER)},

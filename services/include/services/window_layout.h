@@ -144,12 +144,4 @@ inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, 
 // What the handlers draw on: the box inside its frame.
 inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
 
-// The chart's printed page, in both programs: the heading beside the
-// program's name, and the line with the last Set scale's answers.
-inline constexpr const char* PAGE_HEADING = "график траектории брошенного тела";
-inline constexpr const char* PAGE_NO_SCALE = "Масштаб не задан.";
-// %1 and %2: the extents of x and y; %3 and %4: their tick spacings, as typed.
-inline constexpr const char* PAGE_SCALE =
-    "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
-
 } // namespace zarvelon::window

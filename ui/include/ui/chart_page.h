@@ -1,11 +1,12 @@
 #pragma once
-// The chart on paper: one page with the program's name and the date, the nine
-// fields as they stand, the scale of the last Set scale as typed, and the chart
-// across the page width, drawn again for the page's resolution from what the
-// canvas recorded: dots of one canvas pixel at their exact places, lines,
-// boxes and labels as text. A drawing too large to record is the screen
-// image enlarged without smoothing, and the page says so. Printing and the
-// PDF file draw the same page.
+// The chart on paper, laid out as the printed page's description says
+// (chart/printed_page.h): the program's name and the date, the nine fields as
+// they stand, the scale of the last Set scale as typed, and the chart across
+// the page, drawn again for the page's resolution from what the canvas
+// recorded: dots of one canvas pixel at their exact places, lines, boxes and
+// labels as text. A drawing too large to record is the screen image enlarged
+// without smoothing, and the page says so. Printing and the PDF file draw the
+// same page.
 
 #include <QDate>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "calc/quantity.h"
 #include "chart/drawing_record.h"
@@ -30,9 +32,12 @@ struct ChartPage {
     std::array<FieldOnPage, zarvelon::QUANTITY_COUNT> fields;
     zarvelon::ChartExtents scale; // all empty before the first Set scale
     QImage chart;
-    zarvelon::DrawingRecord drawing; // in the image's pixels
-    int dotSize = 1;                 // image pixels per side of a point
-    QFont labelFont;                 // the canvas's, for the labels
+    // The canvas's own record, in the image's pixels, read as the page is
+    // painted (a copy would double the largest drawing's memory); it must
+    // outlive the painting. Null or incomplete: the image is printed.
+    const zarvelon::DrawingRecord* drawing = nullptr;
+    int dotSize = 1; // image pixels per side of a point
+    QFont labelFont; // the canvas's, for the labels
 };
 
 // What the window shows at this moment.
@@ -41,6 +46,10 @@ ChartPage chartPageOf(Form1& window);
 // A4 landscape.
 QPageLayout chartPageLayout();
 
+// Told the fraction of the drawing painted so far, now and then while a large
+// one is painted; false stops the painting.
+using PaintProgress = std::function<bool(double fraction)>;
+
 // Paints the page onto a printer or a PDF writer; false when the device
-// cannot be painted on.
-bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page);
+// cannot be painted on or progress stopped it.
+bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const PaintProgress& progress = {});

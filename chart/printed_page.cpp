@@ -1,0 +1,88 @@
+#include "chart/printed_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace zarvelon::page {
+
+namespace {
+
+constexpr double POINTS_PER_PX = 72.0 / 96;
+
+// Where each character of a UTF-8 text begins, and its end last.
+std::vector<std::size_t> characterStarts(std::string_view utf8)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(utf8.size());
+    return starts;
+}
+
+} // namespace
+
+std::string dateText(int year, int month, int day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
+    return text;
+}
+
+std::string charactersSaid(std::size_t count)
+{
+    const std::size_t tens = count % 100, ones = count % 10;
+    const char* word = ones == 1 && tens != 11                              ? "знак"
+                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "знака"
+                                                                            : "знаков";
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, "\u00A0");
+    return digits + ' ' + word;
+}
+
+std::string cut(std::string_view utf8, double width, const Advance& advance)
+{
+    if (advance(utf8) <= width)
+        return std::string(utf8);
+    const std::vector<std::size_t> starts = characterStarts(utf8);
+    const std::size_t letters = starts.size() - 1;
+    const std::string note = "… (" + charactersSaid(letters) + ")";
+    const auto shown = [&](std::size_t n) { return std::string(utf8.substr(0, starts[n])) + note; };
+    std::size_t fits = 0, tooLong = letters;
+    while (tooLong - fits > 1) {
+        const std::size_t middle = (fits + tooLong) / 2;
+        (advance(shown(middle)) <= width ? fits : tooLong) = middle;
+    }
+    return shown(fits);
+}
+
+double valueWidth(double lineWidth, double widestCaptionAndUnit)
+{
+    constexpr int CELLS = 3; // caption, value, unit
+    constexpr double roomPx = CELLS * (2 * CELL_PADDING_PX + CELL_SPACING_PX) + 2 * VALUE_BORDER_PX + UNIT_GAP_PX;
+    return std::max(lineWidth / FIELDS_PER_ROW - widestCaptionAndUnit - roomPx * POINTS_PER_PX, lineWidth / 10);
+}
+
+double scaleAnswerWidth(double lineWidth) { return lineWidth / 10; }
+
+std::string scaleLine(const std::string& extentX, const std::string& extentY, const std::string& spacingX,
+                      const std::string& spacingY, double lineWidth, const Advance& advance)
+{
+    if (extentX.empty())
+        return NO_SCALE;
+    const double room = scaleAnswerWidth(lineWidth);
+    // Each mark replaced once, in order: a mark typed into an answer stays as typed.
+    std::string line = SCALE, out;
+    const std::string answers[] = {extentX, extentY, spacingX, spacingY};
+    for (int i = 0; i < 4; ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        const std::size_t at = line.find(mark);
+        out += line.substr(0, at) + cut(answers[i], room, advance);
+        line.erase(0, at + mark.size());
+    }
+    return out + line;
+}
+
+} // namespace zarvelon::page

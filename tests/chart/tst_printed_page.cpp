@@ -1,0 +1,79 @@
+// The printed page's cut rule and its words, as both programs use them: a
+// value too wide is cut at a character, never inside one, and says its full
+// length in Russian; the scale line keeps a mark typed into an answer.
+#include <QtTest>
+
+#include "chart/printed_page.h"
+
+namespace {
+
+// One point a byte: a character's width is its UTF-8 length.
+double bytes(std::string_view text) { return double(text.size()); }
+
+} // namespace
+
+class TestPrintedPage : public QObject {
+    Q_OBJECT
+private slots:
+    void lengthIsSaidInRussian_data();
+    void lengthIsSaidInRussian();
+    void cutKeepsWholeCharacters_data();
+    void cutKeepsWholeCharacters();
+    void scaleLineKeepsTypedMarks();
+};
+
+void TestPrintedPage::lengthIsSaidInRussian_data()
+{
+    QTest::addColumn<qulonglong>("count");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one") << 1ULL << "1 знак";
+    QTest::newRow("two to four") << 3ULL << "3 знака";
+    QTest::newRow("five") << 5ULL << "5 знаков";
+    QTest::newRow("eleven to fourteen are many") << 11ULL << "11 знаков";
+    QTest::newRow("twelve") << 12ULL << "12 знаков";
+    QTest::newRow("twenty-one is one") << 21ULL << "21 знак";
+    QTest::newRow("a hundred and eleven") << 111ULL << "111 знаков";
+    QTest::newRow("thousands apart") << 1001ULL << "1\u00A0001 знак";
+    QTest::newRow("a hundred thousand") << 100000ULL << "100\u00A0000 знаков";
+    QTest::newRow("millions") << 32767000ULL << "32\u00A0767\u00A0000 знаков";
+}
+
+void TestPrintedPage::lengthIsSaidInRussian()
+{
+    QFETCH(qulonglong, count);
+    QFETCH(QString, said);
+    QCOMPARE(QString::fromStdString(zarvelon::page::charactersSaid(count)), said);
+}
+
+void TestPrintedPage::cutKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("shown");
+    const QString digits(30, '1'), letters(30, QChar(0x436));
+    QTest::newRow("fits as typed") << digits << 30.0 << digits;
+    // The note "… (30 знаков)" is 21 bytes: 4 digits fit beside it in 25.
+    QTest::newRow("cut with its length") << digits << 25.0 << "1111… (30 знаков)";
+    // Two letters are 4 bytes; a third would need 27: 26 would split it.
+    QTest::newRow("Cyrillic cut between letters, counted as letters") << letters << 26.0 << "жж… (30 знаков)";
+    QTest::newRow("no room: the note alone") << digits << 1.0 << "… (30 знаков)";
+}
+
+void TestPrintedPage::cutKeepsWholeCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(zarvelon::page::cut(text.toStdString(), width, bytes)), shown);
+}
+
+void TestPrintedPage::scaleLineKeepsTypedMarks()
+{
+    using zarvelon::page::scaleLine;
+    QCOMPARE(QString::fromStdString(scaleLine("", "", "", "", 1000, bytes)), QString("Масштаб не задан."));
+    QCOMPARE(QString::fromStdString(scaleLine("%2", "10", "%1", "1,5", 1000, bytes)),
+             QString("Масштаб: по оси x — %2, по оси y — 10. Цена деления: по оси x — %1, по оси y — 1,5."));
+}
+
+QTEST_APPLESS_MAIN(TestPrintedPage)
+#include "tst_printed_page.moc"
