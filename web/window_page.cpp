@@ -171,16 +171,61 @@ std::string fontFamilies()
     return families + "sans-serif";
 }
 
-std::map<std::string, std::string> words(const Page& page)
+// What Print puts on paper, as the printed page's description lays it out;
+// only the print style shows it. The page fills in the date, the values, the
+// scale line and the drawing as it is printed.
+std::string printSheet()
 {
+    namespace page = zarvelon::page;
+    const window::Size canvas = window::CANVAS;
+    std::string rows;
+    for (int row = 0; row < page::FIELD_ROWS; ++row) {
+        rows += "    <tr>";
+        for (int column = 0; column < page::FIELDS_PER_ROW; ++column) {
+            const int at = page::fieldAt(row, column);
+            const zarvelon::Quantity& quantity = zarvelon::quantities()[std::size_t(at)];
+            rows += "<td class=\"print-caption\">" + escaped(std::string(quantity.caption)) + "</td><td class=\"print-value\" id=\"print-" +
+                    window::FIELDS[at].name + "\"></td><td class=\"print-unit\">" + escaped(std::string(quantity.unit)) + "</td>";
+        }
+        rows += "</tr>\n";
+    }
+    const std::string size = std::to_string(canvas.width) + " " + std::to_string(canvas.height);
+    return "<section id=\"print-sheet\" hidden data-font=\"" + escaped(number(page::TEXT_POINTS) + "pt " + fontFamilies()) +
+           "\">\n  <div class=\"print-heading\"><span><b>" + escaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
+           escaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
+           rows + "  </table>\n  <p id=\"print-scale\">" + escaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
+           escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-chart\">\n" +
+           "    <svg id=\"print-drawing\" viewBox=\"0 0 " + size +
+           "\" preserveAspectRatio=\"xMidYMin meet\" role=\"img\" aria-label=\"" + escaped(window::CHART.accessibleName) +
+           "\">\n      <g id=\"print-drawn\"></g>\n      <rect width=\"" + std::to_string(canvas.width) + "\" height=\"" +
+           std::to_string(canvas.height) + "\" fill=\"none\" stroke=\"" + css(window::CHART.frameColour) +
+           "\" stroke-width=\"" + std::to_string(window::CHART.frame) +
+           "\" vector-effect=\"non-scaling-stroke\"/>\n    </svg>\n  </div>\n</section>";
+}
+
+std::map<std::string, std::string> words(const Page& controls)
+{
+    namespace page = zarvelon::page;
     return {
         {"TITLE", escaped(window::TITLE)},
-        {"CONTROLS", page.controls},
+        {"CONTROLS", controls.controls},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
         {"CHART_NAME", escaped(window::CHART.accessibleName)},
-        {"PAGE_HEADING", escaped(zarvelon::page::HEADING)},
-        {"PAGE_NO_SCALE", escaped(zarvelon::page::NO_SCALE)},
-        {"PAGE_SCALE", escaped(zarvelon::page::SCALE)},
+        {"PRINT_SHEET", printSheet()},
+        {"PAGE_WIDTH_MM", number(page::WIDTH_MM)},
+        {"PAGE_HEIGHT_MM", number(page::HEIGHT_MM)},
+        {"PAGE_MARGIN_MM", number(page::MARGIN_MM)},
+        {"SHEET_HEIGHT_MM", number(page::HEIGHT_MM - 2 * page::MARGIN_MM)},
+        {"PAGE_TEXT_PT", number(page::TEXT_POINTS)},
+        {"PAGE_TITLE_PT", number(page::TITLE_POINTS)},
+        {"FIELDS_TOP_PX", std::to_string(page::FIELDS_TOP_PX)},
+        {"CELL_SPACING_PX", std::to_string(page::CELL_SPACING_PX)},
+        {"CELL_PADDING_TOP_PX", std::to_string(page::CELL_PADDING_TOP_PX)},
+        {"CELL_PADDING_PX", std::to_string(page::CELL_PADDING_PX)},
+        {"VALUE_BORDER_PX", std::to_string(page::VALUE_BORDER_PX)},
+        {"UNIT_GAP_PX", std::to_string(page::UNIT_GAP_PX)},
+        {"SCALE_TOP_PX", std::to_string(page::SCALE_TOP_PX)},
+        {"CHART_GAP_PT", number(page::CHART_GAP_POINTS)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
         {"PAGE_BORDER", std::to_string(PAGE_BORDER)},

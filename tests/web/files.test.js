@@ -72,38 +72,102 @@ describe("save, print and the guide", () => {
     await page.close();
   });
 
-  test("the printed page is one landscape A4 page: heading, the fields as typed, the scale and the chart, no buttons", async () => {
+  // The page printed as a user prints it (page.pdf tells beforeprint, as the
+  // browser's Print does) into a PDF read back with poppler's tools.
+  async function printed(page) {
     const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-print-"));
     try {
-      const page = await openPage();
-      await typeFields(page, { ...WORKED_EXAMPLE, txt9: " 1,5e1" });
-      await setScale(page, ["20", "10", "2", "1"]);
-      await click(page, "#Command4");
-      // The picture for paper follows the chart once the page is idle.
-      await page.waitForFunction(() => {
-        const image = document.getElementById("print-chart-image");
-        return image.complete && image.naturalWidth === 703;
-      });
       await page.emulateMediaType("print");
       const pdf = path.join(folder, "page.pdf");
-      await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
-      await page.close();
-      const run = async (command, ...args) => (await promisify(execFile)(command, args)).stdout;
-      const info = await run("pdfinfo", pdf);
-      assert.match(info, /^Pages:\s+1$/m);
-      const size = /^Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\)/m.exec(info);
-      assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
-      const text = (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " ");
-      assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
-      assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
-      assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);
-      assert.ok(!/вычисление|построение графика|задание масштаба/.test(text), "no buttons on paper");
-      const images = (await run("pdfimages", "-list", pdf)).split("\n").slice(2).filter(Boolean);
-      assert.ok(images.some((line) => /^\s*\d+\s+\d+\s+image\s+703\s+399\s/.test(line)), images.join("\n"));
+      await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true, timeout: 120000 });
+      const run = async (command, ...args) => (await promisify(execFile)(command, args, { maxBuffer: 1 << 28 })).stdout;
+      return {
+        info: await run("pdfinfo", pdf),
+        text: (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " "),
+        bbox: await run("pdftotext", "-bbox", pdf, "-"),
+        images: (await run("pdfimages", "-list", pdf)).split("\n").slice(2).filter(Boolean),
+      };
     } finally {
       await rm(folder, { recursive: true, force: true });
     }
+  }
+
+  // Where a word stands on the sheet (points from its left and top edges), or null.
+  const wordBox = (bbox, word) => {
+    const m = new RegExp(`<word xMin="([\\d.]+)" yMin="([\\d.]+)" xMax="([\\d.]+)" yMax="([\\d.]+)">${word}</word>`).exec(bbox);
+    return m && { left: Number(m[1]), top: Number(m[2]), right: Number(m[3]), bottom: Number(m[4]) };
+  };
+
+  // The desktop's page for the same scale: its labels 0 and 20 on the x axis.
+  const DESKTOP_ZERO_LEFT = 40.6, DESKTOP_TWENTY_RIGHT = 804.6;
+
+  const onePage = ({ info }) => {
+    assert.match(info, /^Pages:\s+1$/m);
+    const size = /^Page size:\s+([\d.]+) x ([\d.]+) pts \(A4\)/m.exec(info);
+    assert.ok(size && Number(size[1]) > Number(size[2]), `an A4 page on its side: ${info}`);
+  };
+
+  // Every field with its caption and unit, in the window's rows.
+  const FIELD_ROWS = [/V .*м\/с.* S .*м.* B .*градус/, /A .*градус.* t .*с.* m .*кг/, /h .*м.* F .*Н.* C .*градус/];
+
+  test("the printed page is one landscape A4 page: heading, the fields as typed, the scale and the chart drawn again as vectors", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt9: " 1,5e1" });
+    await setScale(page, ["20", "10", "2", "1"]);
+    await click(page, "#Command4");
+    const sheet = await printed(page);
+    await page.close();
+    onePage(sheet);
+    const { text } = sheet;
+    assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
+    assert.match(text, /\d\d\.\d\d\.\d{4}/, "the date");
+    assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
+    for (const row of FIELD_ROWS)
+      assert.match(text, row);
+    assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);
+    assert.ok(!/вычисление|построение графика|задание масштаба/.test(text), "no buttons on paper");
+    assert.ok(!text.includes("разрешением экрана"), text);
+    // No picture of the screen: the path and axes are shapes, the labels text.
+    assert.deepEqual(sheet.images, []);
+    // The chart across the sheet inside its 10 mm margins (28.3 pt of 842),
+    // as on the desktop's page: the labels at the ends of the x axis where
+    // the desktop's stand (points from the sheet's left edge), a label's
+    // leading space (for the sign) kept. The page's label face is the
+    // browser's sans-serif, not the desktop's: its glyphs are up to about
+    // a point narrower, hence 2 pt either way.
+    const zero = wordBox(sheet.bbox, "0"), twenty = wordBox(sheet.bbox, "20");
+    assert.ok(zero && Math.abs(zero.left - DESKTOP_ZERO_LEFT) < 2, `0 at ${JSON.stringify(zero)}`);
+    assert.ok(twenty && Math.abs(twenty.right - DESKTOP_TWENTY_RIGHT) < 2, `20 at ${JSON.stringify(twenty)}`);
   });
+
+  // However long the values, the sheet keeps its rows, units and chart on one
+  // page; a value cut short says its full length, as on the desktop.
+  for (const { name, fields, note } of [
+    { name: "a 100 000-character V", fields: { txt1: "8".repeat(100000) }, note: "… (100 000 знаков)" },
+    { name: "20 000 words in m", fields: { txt8: "слово ".repeat(20000) }, note: "… (120 000 знаков)" },
+  ]) {
+    test(`the printed page with ${name} stays one page with all nine fields, cut and its length said`, async () => {
+      const page = await openPage();
+      await typeFields(page, WORKED_EXAMPLE);
+      await setScale(page);
+      await click(page, "#Command4");
+      // Set at once, as a paste would: typing 100 000 keys takes minutes.
+      await page.evaluate((fields) => {
+        for (const [id, text] of Object.entries(fields))
+          document.getElementById(id).value = text;
+      }, fields);
+      const sheet = await printed(page);
+      await page.close();
+      onePage(sheet);
+      const text = sheet.text.replaceAll("\u00a0", " ");
+      for (const row of FIELD_ROWS)
+        assert.match(text, row);
+      assert.ok(text.includes(note), text.slice(0, 2000));
+      assert.ok(text.includes("Масштаб: по оси x — 20"), text.slice(0, 2000));
+      const twenty = wordBox(sheet.bbox, "20");
+      assert.ok(twenty && Math.abs(twenty.right - DESKTOP_TWENTY_RIGHT) < 2, `the chart as wide as with short values: 20 at ${JSON.stringify(twenty)}`);
+    });
+  }
 
   test("F1 opens the guide made from the desktop's text, find works in it, Escape closes it", async () => {
     const page = await openPage();

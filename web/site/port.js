@@ -384,6 +384,19 @@ export const port = (() => {
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   }
 
+  // The printed page's text font, which its sheet names (from the page's
+  // description): a text's width in it, in points.
+  let pageContext = null, pageFont = null;
+  function pageTextWidth(text, bold) {
+    pageContext ??= document.createElement("canvas").getContext("2d");
+    const font = (bold ? "bold " : "") + $("print-sheet").dataset.font;
+    if (pageFont !== font) {
+      pageContext.font = font;
+      pageFont = font;
+    }
+    return pageContext.measureText(text).width * 0.75; // CSS pixels are 96 to the inch, points 72
+  }
+
   // step is of the bar's max, or -1 for a busy bar.
   function showProgress(title, label, step) {
     const dialog = $("progress");
@@ -438,6 +451,8 @@ export const port = (() => {
     flushLabels,
     labelInk,
     handlerStarts,
+    pageTextWidth,
+    canvasFont,
     showProgress,
     yieldToPage,
     progressCancelled,

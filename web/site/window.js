@@ -73,9 +73,6 @@
       await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
       port.state.busy = false;
-      refreshPrintSheet(false);
-      // The chart's picture for paper when the page is idle, outside the click's time.
-      whenIdle(() => refreshPrintSheet(true));
       port.tell("zarvelon-handler-done");
     }
   }
@@ -294,42 +291,110 @@
     chart.focus();
   }
 
-  // The printed page: heading, the nine fields as typed, the last Set
-  // scale's answers and the chart. Kept current, so the browser's own print
-  // prints it too.
-  function refreshPrintSheet(withChart) {
-    $("print-date").textContent = new Date().toLocaleDateString("ru-RU", { day: "2-digit", month: "2-digit", year: "numeric" });
-    const rows = [];
-    for (let row = 0; row < 3; row++) {
-      const tr = document.createElement("tr");
-      for (let column = 0; column < 3; column++) {
-        const n = row + 3 * column + 1;
-        const field = $("txt" + n);
-        for (const [text, kind] of [[field.previousElementSibling.textContent, "caption"], [field.value, "value"],
-          [field.nextElementSibling.textContent, "unit"]]) {
-          const td = document.createElement("td");
-          td.className = kind;
-          td.textContent = text;
-          tr.append(td);
-        }
-      }
-      rows.push(tr);
-    }
-    $("print-fields").replaceChildren(...rows);
-    if (!ready)
+  // ----- the printed page -----
+
+  // Filled as it is printed (by the browser's own Print too, which tells
+  // beforeprint): the engine's texts, cut as the desktop cuts them, and the
+  // chart drawn again from the canvas's record, as vectors for paper. While
+  // a handler is under way the sheet stays as it was last printed.
+  function fillPrintSheet() {
+    if (!atRest())
       return;
-    // The desktop's wording, put in the page when it was built: %1 … %4 are the answers.
-    const scale = engine.UTF8ToString(engine._zarvelon_scale()).split("\n"), line = $("print-scale");
-    line.textContent = scale[0] === "" ? line.dataset.none : line.dataset.scale.replace(/%([1-4])/g, (_, n) => scale[n - 1]);
-    if (withChart)
-      $("print-chart-image").src = chart.toDataURL("image/png");
+    const [date, ...texts] = engine.UTF8ToString(engine._zarvelon_printed_page()).split("\n");
+    $("print-date").textContent = date;
+    document.querySelectorAll(".field").forEach((field, i) => {
+      $("print-" + field.id).textContent = texts[i];
+    });
+    $("print-scale").textContent = texts[texts.length - 1];
+    drawPrintChart();
+  }
+
+  const SVG = "http://www.w3.org/2000/svg";
+  const svgElement = (name, attributes) => {
+    const element = document.createElementNS(SVG, name);
+    for (const [key, value] of Object.entries(attributes))
+      element.setAttribute(key, value);
+    return element;
+  };
+  const hex = (rgb) => "#" + rgb.toString(16).padStart(6, "0");
+  // To a hundredth of a canvas pixel, some 4 µm on paper.
+  const at = (v) => Math.round(v * 100) / 100;
+
+  // The record's items as the engine lays them out: 24 bytes each, the kind
+  // in the first byte, then x1, y1, x2, y2 as floats and a 32-bit value.
+  const ITEM_WORDS = 6, DOT = 0, LINE = 1, BOX = 2, LABEL = 3;
+  // The page's canvas has one device pixel per canvas pixel: a dot is one.
+  const DOT_SIZE = 1;
+
+  function drawPrintChart() {
+    const view = new Uint32Array(engine.HEAPU8.buffer, engine._zarvelon_drawing(), 4);
+    const [complete, background, count, items] = view;
+    const drawn = svgElement("g", { id: "print-drawn" });
+    $("print-note").hidden = complete !== 0;
+    if (complete)
+      drawRecord(drawn, background, count, items);
+    else
+      drawn.append(svgElement("image", { href: chart.toDataURL("image/png"), width: chart.width, height: chart.height, preserveAspectRatio: "none" }));
+    $("print-drawn").replaceWith(drawn);
+  }
+
+  // The black shapes gathered into one path each between coloured boxes,
+  // which cover what came before them, as the desktop's page batches them.
+  function drawRecord(group, background, count, items) {
+    const kinds = new Uint8Array(engine.HEAPU8.buffer, items, count * 24);
+    const floats = new Float32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS);
+    const words = new Uint32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS);
+    const w = chart.width, h = chart.height, labelFont = port.canvasFont();
+    group.append(svgElement("rect", { width: w, height: h, fill: hex(background) }));
+    const labels = svgElement("g", { fill: "#000" });
+    labels.style.font = labelFont;
+    const scratch = document.createElement("canvas").getContext("2d");
+    scratch.font = labelFont;
+    const ascent = scratch.measureText("0").fontBoundingBoxAscent;
+    let dots = [], lines = [];
+    const flush = () => {
+      if (dots.length)
+        group.append(svgElement("path", { d: dots.join(""), fill: "#000" }));
+      if (lines.length)
+        group.append(svgElement("path", { d: lines.join(""), fill: "none", stroke: "#000", "stroke-width": DOT_SIZE, "stroke-linecap": "square" }));
+      dots = [];
+      lines = [];
+    };
+    for (let i = 0; i < count; i++) {
+      const f = i * ITEM_WORDS, x1 = floats[f + 1], y1 = floats[f + 2], x2 = floats[f + 3], y2 = floats[f + 4];
+      switch (kinds[i * 24]) {
+      case DOT: {
+        // Centred on the point, wholly inside the edges it may lie on.
+        const x = Math.min(Math.max(x1 - DOT_SIZE / 2, 0), w - DOT_SIZE), y = Math.min(Math.max(y1 - DOT_SIZE / 2, 0), h - DOT_SIZE);
+        dots.push(`M${at(x)} ${at(y)}h${DOT_SIZE}v${DOT_SIZE}h-${DOT_SIZE}z`);
+        break;
+      }
+      case LINE:
+        lines.push(`M${at(x1)} ${at(y1)}L${at(x2)} ${at(y2)}`);
+        break;
+      case BOX:
+        flush();
+        group.append(svgElement("rect", {
+          x: at(Math.min(x1, x2)), y: at(Math.min(y1, y2)), width: at(Math.abs(x2 - x1)), height: at(Math.abs(y2 - y1)),
+          fill: hex(words[f + 5]),
+        }));
+        break;
+      case LABEL: {
+        const text = svgElement("text", { x: at(x1), y: at(y1 + ascent) });
+        text.textContent = engine.UTF8ToString(engine._zarvelon_drawing_text(i));
+        labels.append(text);
+        break;
+      }
+      }
+    }
+    flush();
+    group.append(labels);
   }
 
   function printChart() {
     hideMenu();
     if (!atRest())
       return;
-    refreshPrintSheet(true);
     window.print();
   }
 
@@ -407,7 +472,6 @@
           $("Command1").click();
         }
       });
-      field.addEventListener("input", () => refreshPrintSheet(false));
     }
 
     chart.addEventListener("pointerdown", pointerDown);
@@ -460,7 +524,7 @@
         hideTip();
     });
     document.addEventListener("keydown", windowKey);
-    window.addEventListener("beforeprint", () => refreshPrintSheet(true));
+    window.addEventListener("beforeprint", fillPrintSheet);
 
     // Cancel stops the plot; the engine closes the dialog when it has stopped.
     const progress = $("progress");
@@ -476,7 +540,6 @@
 
     window.addEventListener("resize", fitWindow);
     fitWindow();
-    refreshPrintSheet(false);
     $("txt1").focus();
   }
 
