@@ -13,7 +13,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "chart/point_table.h"
@@ -198,19 +202,48 @@ bool writeCsv(QSaveFile& file)
     return complete;
 }
 
-// A page of a large record takes seconds: the engine's progress policy shows
-// it, with Cancel. True once painted whole; cancelled tells whether Cancel
-// stopped it.
+// A page of a large record takes seconds, and most of them go on Qt's
+// writing of it at the end, which tells nothing: so a printer or a PDF file
+// is painted on a thread of its own while this one shows the engine's
+// progress policy's dialog, with «Отмена». Its bar counts the painting, then
+// is busy while the page is written. Cancel stops the painting; what was
+// written is then thrown away by the caller (a PDF's temporary file, a
+// printer's job aborted). A print preview is painted here: it gets the
+// drawing as one image, which is quick. True once painted whole; cancelled
+// tells whether Cancel stopped it. The window is blocked meanwhile: before
+// the dialog shows no event is handled, and then the dialog is modal.
 bool paintWithProgress(QPagedPaintDevice& device, const ChartPage& page, const std::string& title, bool& cancelled)
 {
+    std::atomic<double> painted = 0;
+    std::atomic<bool> stop = false, finished = false;
+    const PaintProgress progress = [&painted, &stop](double fraction) {
+        painted = fraction;
+        return !stop;
+    };
     zarvelon::startProgress(title, zarvelon::page::PROGRESS_LABEL);
-    cancelled = false;
-    const bool whole = paintChartPage(device, page, [&cancelled](double fraction) {
-        cancelled = !zarvelon::reportProgress(fraction);
-        return !cancelled;
-    });
+    bool whole = false;
+    if (keepsEveryCall(device)) {
+        whole = paintChartPage(device, page, [&stop](double fraction) {
+            stop = !zarvelon::reportProgress(fraction);
+            return !stop;
+        });
+    } else {
+        std::thread painter([&] {
+            whole = paintChartPage(device, page, progress);
+            finished = true;
+        });
+        while (!finished) {
+            // Not a number: the bar is busy.
+            const double fraction = painted < 1 ? painted.load() : std::numeric_limits<double>::quiet_NaN();
+            if (!zarvelon::reportProgress(fraction))
+                stop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        painter.join();
+    }
     zarvelon::finishProgress();
-    return whole;
+    cancelled = stop;
+    return whole && !cancelled;
 }
 
 bool writePdf(QSaveFile& file, Form1& window, bool& cancelled)
@@ -389,6 +422,10 @@ void printChart(Form1& window)
         paintWithProgress(*target, page, PRINT_TITLE.toStdString(), cancelled);
         if (cancelled) {
             target->abort();
+            // Printed to a file, the part written is no page: it goes. (The
+            // printer emptied the file as it began, so nothing older is lost.)
+            if (target->outputFormat() == QPrinter::PdfFormat && !target->outputFileName().isEmpty())
+                QFile::remove(target->outputFileName());
             QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
         }
     });

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
@@ -214,6 +215,36 @@ bool paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page,
     return going;
 }
 
+// A print preview keeps every call it is given until it closes, as a picture
+// of some hundred bytes a call: a large record (a dot a call) would be held
+// there again many times over. It gets the drawing as one image at the
+// screen's resolution instead, what it shows of the page; printers and PDF
+// files get the shapes themselves.
+constexpr qreal PREVIEW_DPI = 96;
+
+} // namespace
+
+bool keepsEveryCall(QPaintDevice& device)
+{
+    return device.paintEngine() && device.paintEngine()->type() == QPaintEngine::Picture;
+}
+
+namespace {
+
+bool paintDrawingAsImage(QPainter& painter, const QRectF& chart, const ChartPage& page, const PaintProgress& progress)
+{
+    const qreal scale = PREVIEW_DPI / painter.device()->logicalDpiX();
+    QImage image((chart.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter onImage(&image);
+    const bool whole = paintDrawing(onImage, QRectF(QPointF(0, 0), image.size()), page, progress);
+    onImage.end();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(chart, image);
+    painter.restore();
+    return whole;
+}
+
 } // namespace
 
 ChartPage chartPageOf(Form1& window)
@@ -261,7 +292,8 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const Pain
     const QRectF chart = chartRect(QRectF(0, top, area.width(), area.height() - top), page.chart.size());
     bool whole = true;
     if (!chart.isEmpty() && drawnAgain(page)) {
-        whole = paintDrawing(painter, chart, page, progress);
+        whole = keepsEveryCall(device) ? paintDrawingAsImage(painter, chart, page, progress)
+                                       : paintDrawing(painter, chart, page, progress);
     } else if (!chart.isEmpty()) {
         // Each pixel of the chart becomes a sharp square: a lone dot stays a
         // dot. Lossless: a PDF would otherwise hold the chart as a JPEG.

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -242,6 +243,8 @@ private slots:
     void printedPathIsSmoothAt300Dpi();
     void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
+    void cancelledPageLeavesNothing_data();
+    void cancelledPageLeavesNothing();
 };
 
 void TestChartExport::menuOffersCopySaveAndPrint()
@@ -1041,6 +1044,69 @@ void TestChartExport::ctrlPShowsThePrintPreview()
     QTRY_VERIFY(answerer.allAnswered());
     QCOMPARE(title, QString("Печать графика"));
     QCOMPARE(pageCount, 1);
+}
+
+// A record full to its bound (a path that keeps moving to a new pixel) takes
+// seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
+// file and says nothing more; in the print preview it closes the preview.
+void TestChartExport::cancelledPageLeavesNothing_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("saving the PDF") << false;
+    QTest::newRow("the print preview") << true;
+}
+
+void TestChartExport::cancelledPageLeavesNothing()
+{
+    QFETCH(bool, preview);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    Canvas* canvas = w.canvas();
+    canvas->setScale(0, 10, 20, -1);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
+        const double a = double(i) * 0.01;
+        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
+    }
+    QVERIFY(canvas->record().complete());
+    const QString path = folder.filePath("траектория.pdf");
+    ModalAnswerer answerer;
+    if (preview) {
+        // Printed to a file from the preview, through Qt's print dialog.
+        answerer.handle([&path](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+            if (!dialog)
+                return false;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == "Печать")
+                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+            return true;
+        });
+        answerer.handle([](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return false;
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            return true;
+        });
+    }
+    answerer.cancelProgress();
+    if (preview)
+        printChart(w);
+    else
+        QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
+    QCOMPARE(entries(folder.path()), QStringList());
+    // The progress came and was cancelled; no message and no preview stayed open.
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(!answerer.seen().empty());
+    const SeenDialog& progress = answerer.seen().back();
+    QCOMPARE(progress.kind, DialogKind::Progress);
+    QCOMPARE(progress.title, preview ? QString("Печать графика") : FAILURE_TITLE);
+    QCOMPARE(progress.buttons, QStringList{"Отмена"});
 }
 
 QTEST_MAIN(TestChartExport)

@@ -50,6 +50,11 @@ QPageLayout chartPageLayout();
 // one is painted; false stops the painting.
 using PaintProgress = std::function<bool(double fraction)>;
 
+// Whether the device keeps every call it is given until it is done, as a
+// print preview does: it then gets the chart as one image.
+bool keepsEveryCall(QPaintDevice& device);
+
 // Paints the page onto a printer or a PDF writer; false when the device
-// cannot be painted on or progress stopped it.
+// cannot be painted on or progress stopped it. Painting may run on any one
+// thread (fonts and the record are only read).
 bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const PaintProgress& progress = {});
