@@ -86,9 +86,11 @@ double evaluate(const MotionInputs& in, char letter, Route route, Checked& c)
 
 std::optional<Route> routeFromCode(int routeCode)
 {
-    if (routeCode == 'x')
+    constexpr int CYRILLIC_HA = 0x0445; // х
+    constexpr int CYRILLIC_U = 0x0443;  // у
+    if (routeCode == 'x' || routeCode == CYRILLIC_HA)
         return Route::X;
-    if (routeCode == 'y')
+    if (routeCode == 'y' || routeCode == CYRILLIC_U)
         return Route::Y;
     return std::nullopt;
 }

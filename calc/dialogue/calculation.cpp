@@ -41,9 +41,20 @@ std::string faultText(EvalFault fault)
     return "Искомую величину нельзя вычислить: результат слишком велик." + check;
 }
 
-// Only the first byte counts: a Cyrillic letter starts with a byte above 127
-// and so never matches a Latin code.
-int firstCode(const std::string& answer) { return static_cast<unsigned char>(answer.front()); }
+// Only the first character counts, as a code point: a Cyrillic letter then
+// never matches a Latin one, yet the route's х and у can be told apart.
+// A byte that does not start a two-byte sequence stands for itself; so does
+// an overlong lead (0xC0, 0xC1), which must not spell a Latin letter.
+int firstCode(const std::string& answer)
+{
+    const auto lead = static_cast<unsigned char>(answer.front());
+    if (lead < 0xC2 || lead > 0xDF || answer.size() < 2)
+        return lead;
+    const auto next = static_cast<unsigned char>(answer[1]);
+    if ((next & 0xC0) != 0x80)
+        return lead;
+    return ((lead & 0x1F) << 6) | (next & 0x3F);
+}
 
 } // namespace
 

@@ -84,6 +84,9 @@ void TestCalculation::writesTheSoughtField_data()
     QTest::newRow("a by y without force") << NO_FORCE_WITH_POSITION << Answers{"a", "y"} << 1 << "30";
     QTest::newRow("c thrown straight up") << Fields{"", "", "5", "", "1", "", "", "1", ""} << Answers{"c"} << 8 << "90";
     QTest::newRow("c thrown straight down") << Fields{"", "", "-10", "", "1", "", "", "1", ""} << Answers{"c"} << 8 << "-90";
+    // The route prompt prints its x and y as Cyrillic х and у: typed as shown, they choose the same routes.
+    QTest::newRow("f by Cyrillic х") << WITH_POSITION << Answers{"f", "х"} << 5 << "1.999";
+    QTest::newRow("f by Cyrillic у") << WITH_POSITION << Answers{"f", "у"} << 5 << "2";
     QTest::newRow("only the first letter counts") << WITH_POSITION << Answers{"velocity", "xyz"} << 0 << "10";
     QTest::newRow("ratio exactly 1 is 0 degrees")
         << Fields{"10", "", "", "10", "1", "0", "0", "1", ""} << Answers{"a", "x"} << 1 << "0";
@@ -126,9 +129,12 @@ void TestCalculation::refusedAnswersChangeNothing_data()
     QTest::newRow("digit") << Answers{"1"} << true << 1;
     QTest::newRow("Cyrillic look-alike letter") << Answers{"а"} << true << 1;
     QTest::newRow("leading blank") << Answers{" v"} << true << 1;
+    QTest::newRow("overlong encoding of v") << Answers{"\xC1\xB6"} << true << 1;
     QTest::newRow("empty answer ends silently") << Answers{""} << false << 1;
     QTest::newRow("cancel ends silently") << Answers{CANCEL} << false << 1;
-    QTest::newRow("Cyrillic route letter") << Answers{"v", "х"} << false << 2;
+    QTest::newRow("other Cyrillic route letter") << Answers{"v", "ч"} << false << 2;
+    QTest::newRow("Cyrillic upper-case route letter") << Answers{"v", "Х"} << false << 2;
+    QTest::newRow("Latin x after a Cyrillic letter") << Answers{"v", "жx"} << false << 2;
     QTest::newRow("upper-case route letter") << Answers{"v", "X"} << false << 2;
     QTest::newRow("empty route answer") << Answers{"a", ""} << false << 2;
     QTest::newRow("route cancelled") << Answers{"m", CANCEL} << false << 2;

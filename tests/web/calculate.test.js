@@ -22,15 +22,17 @@ describe("Calculate", () => {
     await page.close();
   });
 
-  test("a route question answered y finds V through the height", async () => {
-    const page = await openPage();
-    await typeFields(page, { txt2: "30", txt3: "0.966", txt5: "1", txt6: "2", txt7: "60", txt8: "1" });
-    const seen = await click(page, "#Command1", ["v", "y"]);
-    assert.equal(seen[1].title, QUESTION_TITLE);
-    assert.equal(seen[1].text, ROUTE_PROMPT);
-    assert.deepEqual(await fieldTexts(page), ["10", "30", "0.966", "", "1", "2", "60", "1", ""]);
-    await page.close();
-  });
+  // The prompt prints its y as the Cyrillic у: typed as shown, it is the same answer.
+  for (const y of ["y", "у"])
+    test(`a route question answered ${y} finds V through the height`, async () => {
+      const page = await openPage();
+      await typeFields(page, { txt2: "30", txt3: "0.966", txt5: "1", txt6: "2", txt7: "60", txt8: "1" });
+      const seen = await click(page, "#Command1", ["v", y]);
+      assert.equal(seen[1].title, QUESTION_TITLE);
+      assert.equal(seen[1].text, ROUTE_PROMPT);
+      assert.deepEqual(await fieldTexts(page), ["10", "30", "0.966", "", "1", "2", "60", "1", ""]);
+      await page.close();
+    });
 
   test("a wrong letter gets the error message with its icon and changes no field", async () => {
     const page = await openPage();

@@ -10,7 +10,9 @@ namespace zarvelon {
 
 // Which relation a formula goes through: x uses S, y uses h.
 enum class Route { X, Y };
-std::optional<Route> routeFromCode(int routeCode); // 'x' and 'y' only
+// 'x' and 'y', and the Cyrillic х and у that the route prompt itself shows;
+// routeCode is a Unicode code point.
+std::optional<Route> routeFromCode(int routeCode);
 
 // Why a formula has no value.
 // Undefined: infinite terms that cancel or vanish (∞ − ∞, 0 · ∞), from a value

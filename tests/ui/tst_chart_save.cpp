@@ -1,18 +1,11 @@
-// Saving and printing the chart from the real window: the file dialog, the
-// PNG read back pixel for pixel, failures that leave nothing behind, and the
-// printed page read back from its PDF with poppler's tools.
+// Saving the chart from the real window: the menu, the file dialog, the PNG
+// read back pixel for pixel, failures that leave nothing behind, and the
+// dialogs on small and scaled screens.
 #include <QtTest>
-#include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPdfWriter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,129 +15,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/identity.h"
+#include "chart_export_support.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/chart_export.h"
-#include "ui/chart_page.h"
 #include "ui/form1.h"
 #include "ui/guide.h"
 
 namespace {
-
-const QString FAILURE_TITLE = "Сохранение графика";
-// Typed as a user might: a comma, spaces, a field left empty.
-const QStringList FLIGHT = {"10", "30", "", " 9,16 ", "1", "2", "60", "1", ""};
-const QStringList SCALE = {"20", "10", "2", "1,5"};
-
-void click(Form1& w, const char* button) { QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton); }
-
-// Set scale 20 by 10 and the worked example's flight, plotted.
-void plotExample(Form1& w)
-{
-    for (int i = 0; i < FLIGHT.size(); ++i)
-        w.field(i)->setText(FLIGHT[i]);
-    ModalAnswerer answerer;
-    for (const QString& a : SCALE)
-        answerer.answer(a);
-    click(w, "Command6");
-    click(w, "Command4");
-    QVERIFY(answerer.allAnswered());
-}
-
-// FIFOs and dangling links too.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Output of a poppler tool, or empty with a failure recorded.
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        qWarning("%s failed (scripts/install-deps test installs poppler-utils): %s", qPrintable(tool),
-                 qPrintable(process.errorString()));
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QAction* actionNamed(Form1& w, const QString& text)
-{
-    for (QAction* a : w.canvas()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-// Answers the next file dialog as a user does: the folder, the offered name,
-// the file type from its box when one is given, a name typed after that when
-// one is given, then Save.
-void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1, const QString& retyped = {})
-{
-    answerer.handle([folder, filter, retyped](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (!field)
-            return false;
-        dialog->setDirectory(folder);
-        // Into the name field, which has the focus (selectFile leaves a focused field alone).
-        field->setText("траектория.png");
-        if (filter >= 0) {
-            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
-            if (!types)
-                return false;
-            types->setCurrentIndex(filter);
-            // Both signals a click in the box sends.
-            emit types->activated(filter);
-            emit types->textActivated(types->itemText(filter));
-        }
-        if (!retyped.isEmpty())
-            field->setText(retyped);
-        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-        return true;
-    });
-}
-
-// The settings written by the tests go to a folder of their own.
-QTemporaryDir configHome;
-
-// A message box's text as the user reads it: the box may add zero-width
-// spaces where a long path can break.
-QString shownText(QString text) { return text.remove(QChar(0x200B)); }
-
-// Answers the next file dialog with a name typed into its name field.
-void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed)
-{
-    answerer.handle([folder, typed](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (!name)
-            return false;
-        dialog->setDirectory(folder);
-        name->setCompleter(nullptr); // its popup of names would stand in the way
-        // Typed into the field that has the focus, as a user does: Qt
-        // rewrites the field from the files it selects only when it has not.
-        QApplication::setActiveWindow(dialog);
-        name->setFocus();
-        if (!name->hasFocus())
-            return false;
-        name->clear();
-        name->insert(typed);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        return true;
-    });
-}
 
 // A save that fails on writing: either a file size limit this process sets
 // itself (writes past it fail, as on a full disk), or, as root, a small
@@ -209,19 +87,17 @@ private:
 
 } // namespace
 
-class TestChartExport : public QObject {
+class TestChartSave : public QObject {
     Q_OBJECT
+    QTemporaryDir configHome;
 private slots:
-    void initTestCase();
+    void initTestCase() { startChartTests(configHome); }
     void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
     void menuOffersCopySaveAndPrint();
     void ctrlSOpensTheFileDialogOnce();
     void dialogWritesTheChosenFormat_data();
     void dialogWritesTheChosenFormat();
     void replacingAFileAsksFirst();
-    void tableOfThePlottedPoints();
-    void noTableWithoutAPlot_data();
-    void noTableWithoutAPlot();
     void dialogReopensInTheFolderLastSavedTo();
     void pngIsTheCanvasPixelForPixel();
     void failedSaveLeavesNothing_data();
@@ -235,19 +111,9 @@ private slots:
     void messageShowsTheNameAsTyped();
     void dialogsFitTheScreen_data();
     void dialogsFitTheScreen();
-    void pageKeepsItsLayoutWhateverTheFields_data();
-    void pageKeepsItsLayoutWhateverTheFields();
-    void pageHoldsTheValuesAndTheChart_data();
-    void pageHoldsTheValuesAndTheChart();
-    void pageShowsTheFieldsInOrderAsTyped();
-    void printedPathIsSmoothAt300Dpi();
-    void chartTooLargeToRecordPrintsTheScreenImage();
-    void ctrlPShowsThePrintPreview();
-    void cancelledPageLeavesNothing_data();
-    void cancelledPageLeavesNothing();
 };
 
-void TestChartExport::menuOffersCopySaveAndPrint()
+void TestChartSave::menuOffersCopySaveAndPrint()
 {
     Form1 w;
     QStringList texts;
@@ -262,7 +128,7 @@ void TestChartExport::menuOffersCopySaveAndPrint()
 // Ctrl+S in a field (not only on the canvas) opens one file dialog, in
 // Russian, in the Pictures folder, with the PNG and PDF filters; Cancel
 // writes nothing.
-void TestChartExport::ctrlSOpensTheFileDialogOnce()
+void TestChartSave::ctrlSOpensTheFileDialogOnce()
 {
     Form1 w;
     w.show();
@@ -296,15 +162,7 @@ void TestChartExport::ctrlSOpensTheFileDialogOnce()
 }
 
 // Through the dialog: the filter chosen sets the ending, and the ending the format.
-void TestChartExport::initTestCase()
-{
-    QVERIFY(configHome.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    identifyApplication();
-    installRussianTranslation(*QCoreApplication::instance());
-}
-
-void TestChartExport::dialogWritesTheChosenFormat_data()
+void TestChartSave::dialogWritesTheChosenFormat_data()
 {
     QTest::addColumn<int>("filter"); // -1: the type box left as it opens
     QTest::addColumn<QString>("retyped"); // the name typed after choosing the type; empty: the offered one
@@ -320,7 +178,7 @@ void TestChartExport::dialogWritesTheChosenFormat_data()
     QTest::newRow("an unknown ending with the type as it opens") << -1 << "отчёт.2026" << "отчёт.2026.png" << png;
 }
 
-void TestChartExport::dialogWritesTheChosenFormat()
+void TestChartSave::dialogWritesTheChosenFormat()
 {
     QFETCH(int, filter);
     QFETCH(QString, retyped);
@@ -340,7 +198,7 @@ void TestChartExport::dialogWritesTheChosenFormat()
 }
 
 // The dialog's own question comes first; No keeps the old file as it was.
-void TestChartExport::replacingAFileAsksFirst()
+void TestChartSave::replacingAFileAsksFirst()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -374,61 +232,9 @@ void TestChartExport::replacingAFileAsksFirst()
     QCOMPARE(entries(folder.path()), QStringList{"траектория.png"});
 }
 
-// The example's table: the BOM, the header, one row a point from τ = 0 to the
-// last point drawn (t = 1: τ just below 1), semicolons and decimal commas.
-void TestChartExport::tableOfThePlottedPoints()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    plotExample(w);
-    const QString path = folder.filePath("траектория.csv");
-    QVERIFY(saveChart(w, path, ChartFormat::Csv));
-    const QByteArray bytes = contents(path);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 1 + 1000);
-    QCOMPARE(rows[0], QString("Время τ, с;x, м;y, м"));
-    QCOMPARE(rows[1], QString("0;0;0"));
-    QVERIFY2(rows[1000].startsWith("0,999;") || rows[1000].startsWith("0,99900000000"), qPrintable(rows[1000]));
-    QCOMPARE(rows[1000].count(';'), 2);
-    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
-}
-
-void TestChartExport::noTableWithoutAPlot_data()
-{
-    QTest::addColumn<bool>("plottedAndCleared");
-    QTest::newRow("nothing plotted yet") << false;
-    QTest::newRow("plotted, then cleared") << true;
-}
-
-void TestChartExport::noTableWithoutAPlot()
-{
-    QFETCH(bool, plottedAndCleared);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    if (plottedAndCleared) {
-        plotExample(w);
-        click(w, "Command5");
-    }
-    ModalAnswerer answerer;
-    answerer.acknowledge();
-    QVERIFY(!saveChart(w, folder.filePath("траектория.csv"), ChartFormat::Csv));
-    QVERIFY(answerer.allAnswered());
-    const SeenDialog& message = answerer.seen().at(0);
-    QCOMPARE(message.title, FAILURE_TITLE);
-    QCOMPARE(message.icon, int(QMessageBox::Warning));
-    QCOMPARE(message.text, QString("Таблицу точек сохранить нельзя: график ещё не построен или очищен. "
-                                   "Нажмите «построение графика» и сохраните снова."));
-    QCOMPARE(entries(folder.path()), QStringList{});
-}
-
 // Kept in the program's own settings file; Qt's dialog history goes beside
 // it, not into the shared QtProject.conf.
-void TestChartExport::dialogReopensInTheFolderLastSavedTo()
+void TestChartSave::dialogReopensInTheFolderLastSavedTo()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -458,7 +264,7 @@ void TestChartExport::dialogReopensInTheFolderLastSavedTo()
 
 // Run at scale factors 1 and 2 (a second ctest entry): the file holds the
 // device pixels, the same image the clipboard gets.
-void TestChartExport::pngIsTheCanvasPixelForPixel()
+void TestChartSave::pngIsTheCanvasPixelForPixel()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -476,7 +282,7 @@ void TestChartExport::pngIsTheCanvasPixelForPixel()
     QCOMPARE(entries(folder.path()), QStringList{"траектория.png"}); // no temporary file beside it
 }
 
-void TestChartExport::failedSaveLeavesNothing_data()
+void TestChartSave::failedSaveLeavesNothing_data()
 {
     QTest::addColumn<QString>("target");  // inside the temporary folder, unless absolute
     QTest::addColumn<QString>("reason");  // in the message
@@ -497,7 +303,7 @@ void TestChartExport::failedSaveLeavesNothing_data()
                                                         << "имя файла слишком длинное для файловой системы: байтов в нём — 264, а в папке «" << false;
 }
 
-void TestChartExport::failedSaveLeavesNothing()
+void TestChartSave::failedSaveLeavesNothing()
 {
     QFETCH(QString, target);
     QFETCH(QString, reason);
@@ -560,7 +366,7 @@ void TestChartExport::failedSaveLeavesNothing()
 
 // A write that fails only once the data leaves the file's buffer: the old
 // file stays byte for byte, the failure is said, nothing new is left.
-void TestChartExport::fullDiskKeepsTheOldFile_data()
+void TestChartSave::fullDiskKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("disk");
     QTest::addColumn<int>("format");
@@ -577,7 +383,7 @@ void TestChartExport::fullDiskKeepsTheOldFile_data()
     }
 }
 
-void TestChartExport::fullDiskKeepsTheOldFile()
+void TestChartSave::fullDiskKeepsTheOldFile()
 {
     QFETCH(int, disk);
     QFETCH(int, format);
@@ -611,7 +417,7 @@ void TestChartExport::fullDiskKeepsTheOldFile()
 
 // Qt's dialog reads quotes as a list of names; here the typed text is one
 // name in the folder shown, and nothing elsewhere is written or replaced.
-void TestChartExport::typedNameIsOneName_data()
+void TestChartSave::typedNameIsOneName_data()
 {
     QTest::addColumn<QString>("typed"); // OTHER stands for the other folder
     QTest::addColumn<QString>("written"); // in the folder shown; empty: none, and a message
@@ -620,7 +426,7 @@ void TestChartExport::typedNameIsOneName_data()
     QTest::newRow("quotes and no ending get the filter's") << "\"quoted\"" << "\"quoted\".png";
 }
 
-void TestChartExport::typedNameIsOneName()
+void TestChartSave::typedNameIsOneName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
@@ -651,7 +457,7 @@ void TestChartExport::typedNameIsOneName()
 
 // A FIFO chosen in the dialog: the refusal comes first, with no question
 // about replacing it, and the FIFO stays a FIFO.
-void TestChartExport::specialNameIsRefusedBeforeAnyQuestion()
+void TestChartSave::specialNameIsRefusedBeforeAnyQuestion()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -675,7 +481,7 @@ void TestChartExport::specialNameIsRefusedBeforeAnyQuestion()
 
 // Markup in a name is shown as typed, in the failure message and in the
 // replace question alike; a long name wraps inside the screen.
-void TestChartExport::messageShowsTheNameAsTyped_data()
+void TestChartSave::messageShowsTheNameAsTyped_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists"); // the replace question, else a failure
@@ -684,7 +490,7 @@ void TestChartExport::messageShowsTheNameAsTyped_data()
     QTest::newRow("a long unbroken name") << QString(120, QChar(0x436)) + ".png/x.png" << false;
 }
 
-void TestChartExport::messageShowsTheNameAsTyped()
+void TestChartSave::messageShowsTheNameAsTyped()
 {
     QFETCH(QString, name);
     QFETCH(bool, exists);
@@ -731,7 +537,7 @@ void TestChartExport::messageShowsTheNameAsTyped()
 // Run also at scale factor 3 on a 1280 × 1024 screen and at 2 on a 640 × 480
 // one (ctest entries of their own): each dialog lies on the screen, the save
 // dialog's name field and buttons with it.
-void TestChartExport::dialogsFitTheScreen_data()
+void TestChartSave::dialogsFitTheScreen_data()
 {
     QTest::addColumn<QString>("dialog");
     QTest::newRow("save") << "save";
@@ -739,7 +545,7 @@ void TestChartExport::dialogsFitTheScreen_data()
     QTest::newRow("guide") << "guide";
 }
 
-void TestChartExport::dialogsFitTheScreen()
+void TestChartSave::dialogsFitTheScreen()
 {
     QFETCH(QString, dialog);
     Form1 w;
@@ -793,321 +599,5 @@ void TestChartExport::dialogsFitTheScreen()
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join("; ")));
 }
 
-// However long the fields and the scale's answers, the page keeps its nine
-// rows, its scale line and its chart at the size it has with short values;
-// a value cut short says its full length.
-void TestChartExport::pageKeepsItsLayoutWhateverTheFields_data()
-{
-    QTest::addColumn<QStringList>("fields"); // empty: as plotted
-    QTest::addColumn<QStringList>("scale");  // empty: as answered
-    QTest::addColumn<QString>("note");       // said for a cut value
-    const QString digits = QString("8").repeated(10000);
-    QTest::newRow("10 000 digits in V") << QStringList{digits} << QStringList() << "(10 000 знаков)";
-    QStringList wide;
-    for (int i = 0; i < 9; ++i)
-        wide << QString(i % 2 ? "W" : "Ж").repeated(1001 + i);
-    QTest::newRow("every field long, wide letters") << wide << QStringList() << "(1 001 знак)";
-    QTest::newRow("spaces and long answers") << QStringList(9, QString("1 ").repeated(3000))
-                                             << QStringList(4, QString("9").repeated(5000)) << "(5 000 знаков)";
-}
-
-void TestChartExport::pageKeepsItsLayoutWhateverTheFields()
-{
-    QFETCH(QStringList, fields);
-    QFETCH(QStringList, scale);
-    QFETCH(QString, note);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    plotExample(w);
-    const auto paint = [&](const ChartPage& page, const QString& path) {
-        QPdfWriter pdf(path);
-        pdf.setPageLayout(chartPageLayout());
-        return paintChartPage(pdf, page);
-    };
-    const ChartPage plain = chartPageOf(w);
-    QVERIFY(paint(plain, folder.filePath("plain.pdf")));
-    ChartPage page = plain;
-    for (int i = 0; i < fields.size(); ++i)
-        page.fields[std::size_t(i)].text = fields[i];
-    if (!scale.isEmpty())
-        page.scale = {scale[0].toStdString(), scale[1].toStdString(), scale[2].toStdString(), scale[3].toStdString()};
-    const QString path = folder.filePath("long.pdf");
-    QVERIFY(paint(page, path));
-
-    QVERIFY(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
-    const QString text = runTool("pdftotext", {"-layout", path, "-"}).replace(QChar(0xA0), ' ');
-    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-    // Three rows of three fields, each on one line with its caption and unit.
-    const QStringList rows = {"^V .*м/с.*S .*м.*B .*градус", "^A .*градус.*t .*с.*m .*кг", "^h .*м.*F .*Н.*C .*градус"};
-    const auto lineMatching = [&lines](const QRegularExpression& pattern) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&pattern](const QString& line) { return line.simplified().contains(pattern); });
-    };
-    for (const QString& row : rows)
-        QVERIFY2(lineMatching(QRegularExpression(row)), qPrintable(row + " not in:\n" + text.left(3000)));
-    QVERIFY2(lineMatching(QRegularExpression("^Масштаб: по оси x — .* по оси y — ")), qPrintable(text.left(3000)));
-    QVERIFY2(lineMatching(QRegularExpression("Цена деления: по оси x — .* по оси y — .*\\.$")), qPrintable(text.left(3000)));
-    QVERIFY2(text.contains("… " + note), qPrintable(text.left(2000)));
-    // The chart as large as on the page with short values: a narrower chart
-    // stands centred, so its labels at the left and right ends would move in.
-    const auto labelLeft = [](const QString& pdf, const QString& word) {
-        const QRegularExpression box("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) + "</word>");
-        const QRegularExpressionMatch m = box.match(runTool("pdftotext", {"-bbox", pdf, "-"}));
-        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
-    };
-    for (const QString label : {"4.5", "18"}) {
-        const double plainAt = labelLeft(folder.filePath("plain.pdf"), label), longAt = labelLeft(path, label);
-        QVERIFY2(plainAt > 0 && std::abs(longAt - plainAt) < 0.5,
-                 qPrintable(QString("label %1 at %2 pt, with short values at %3 pt").arg(label).arg(longAt).arg(plainAt)));
-    }
-}
-
-// The saved PDF and the page printed through QPrinter into a file: one A4
-// landscape page with the heading, the nine fields as typed, the scale as
-// answered and the chart, drawn for the page rather than placed as an image.
-void TestChartExport::pageHoldsTheValuesAndTheChart_data()
-{
-    QTest::addColumn<bool>("printed");
-    QTest::newRow("saved as PDF") << false;
-    QTest::newRow("printed to a PDF file") << true;
-}
-
-void TestChartExport::pageHoldsTheValuesAndTheChart()
-{
-    QFETCH(bool, printed);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    plotExample(w);
-    const QString path = folder.filePath("траектория.pdf");
-    if (printed) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setPageLayout(chartPageLayout());
-        QVERIFY(paintChartPage(printer, chartPageOf(w)));
-    } else {
-        QVERIFY(saveChart(w, path, ChartFormat::Pdf));
-    }
-
-    const QString info = runTool("pdfinfo", {path});
-    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
-    QVERIFY2(info.contains("Page size:       842 x 595 pts (A4)"), qPrintable(info)); // landscape
-    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
-    QVERIFY2(text.contains("Зарвелон"), qPrintable(text));
-    QVERIFY2(text.contains(QDate::currentDate().toString("dd.MM.yyyy")), qPrintable(text));
-    // Each field beside its caption and unit; an empty one shows nothing between them.
-    for (const QString& row : QStringList{"V 10 м/с", "A 30 градус", "h м", "S 9,16 м", "t 1 с", "F 2 Н", "B 60 градус", "m 1 кг",
-                               "C градус"})
-        QVERIFY2(text.contains(row), qPrintable(row + " not in: " + text));
-    QVERIFY2(text.contains("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1,5."),
-             qPrintable(text));
-    // The chart is drawn for the page, not placed as the screen's image: no
-    // image at all (it used to be the canvas's pixels, enlarged), and the
-    // tick labels are text.
-    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(images.size(), 2); // the two heading lines only
-    for (const QString label : {"18", "7.5", "4.5"})
-        QVERIFY2(text.contains(label), qPrintable(label + " not in: " + text));
-    QVERIFY2(!text.contains("разрешением экрана"), qPrintable(text));
-}
-
-// The page's fields in three rows, as the window's columns read across (V S
-// B, A t m, h F C), each text as typed: markup in a field is printed, not obeyed.
-void TestChartExport::pageShowsTheFieldsInOrderAsTyped()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    plotExample(w);
-    w.field(2)->setText("<b>1</b>");
-    w.field(8)->setText("&amp; 5");
-    const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
-    const QStringList lines = runTool("pdftotext", {"-layout", path, "-"}).split('\n');
-    const QStringList rows{"V 10 м/с S 9,16 м B 60 градус", "A 30 градус t 1 с m 1 кг", "h <b>1</b> м F 2 Н C &amp; 5 градус"};
-    int found = 0;
-    for (const QString& line : lines)
-        if (found < rows.size() && line.simplified() == rows[found])
-            ++found;
-    QVERIFY2(found == rows.size(), qPrintable(QString("row %1 not found in order in:\n").arg(found) + lines.join('\n')));
-}
-
-// The page rendered at 300 dpi, as a printer would get it: the path is
-// smooth, where the screen image enlarged made it a staircase of one canvas
-// pixel (some 4.6 dots at 300 dpi) a step.
-void TestChartExport::printedPathIsSmoothAt300Dpi()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    plotExample(w);
-    const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
-    runTool("pdftoppm", {"-r", "300", "-gray", "-singlefile", path, folder.filePath("page")});
-    const QImage page(folder.filePath("page.pgm"));
-    QVERIFY(!page.isNull());
-    auto ink = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 50; }; // black, not the grey frame
-    // The axes: the row and the column with the most ink.
-    int axisRow = 0, axisColumn = 0, best = 0;
-    for (int y = 0; y < page.height(); ++y) {
-        int n = 0;
-        for (int x = 0; x < page.width(); ++x)
-            n += ink(x, y);
-        if (n > best)
-            best = n, axisRow = y;
-    }
-    best = 0;
-    for (int x = 0; x < page.width(); ++x) {
-        int n = 0;
-        for (int y = 0; y < page.height(); ++y)
-            n += ink(x, y);
-        if (n > best)
-            best = n, axisColumn = x;
-    }
-    int chartTop = axisRow; // where the y axis ends
-    while (chartTop > 0 && ink(axisColumn, chartTop - 1))
-        --chartTop;
-    // The top edge of the path, column by column, clear of the y labels and the ticks.
-    int previous = -1, largestStep = 0;
-    for (int x = axisColumn + 150; x < axisColumn + 1000; ++x) {
-        int y = chartTop + 5;
-        while (y < axisRow - 25 && !ink(x, y))
-            ++y;
-        QVERIFY2(y < axisRow - 25, qPrintable(QString("no path in column %1").arg(x)));
-        if (previous >= 0)
-            largestStep = std::max(largestStep, std::abs(y - previous));
-        previous = y;
-    }
-    QVERIFY2(largestStep <= 2, qPrintable(QString("the path steps by %1 dots").arg(largestStep)));
-}
-
-// Past the record's bound the page holds the canvas's pixels, as one
-// lossless, unsmoothed image, and says why.
-void TestChartExport::chartTooLargeToRecordPrintsTheScreenImage()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    plotExample(w);
-    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
-    for (std::size_t i = 0; i <= fits; ++i)
-        w.canvas()->drawLine(10, 5, 10.01f, 5);
-    QVERIFY(!w.canvas()->record().complete());
-    const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
-
-    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
-    QVERIFY2(text.contains("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с "
-                           "разрешением экрана."),
-             qPrintable(text));
-    // page num type width height color comp bpc enc interp ...
-    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(images.size(), 3); // two heading lines and one image
-    const QStringList image = images[2].split(' ', Qt::SkipEmptyParts);
-    QVERIFY2(image.size() > 9, qPrintable(images[2]));
-    QCOMPARE(image[2], QString("image"));
-    QCOMPARE(image[3].toInt(), w.canvas()->image().width());
-    QCOMPARE(image[4].toInt(), w.canvas()->image().height());
-    QVERIFY2(image[8] != "jpeg" && image[8] != "jpx", qPrintable(images[2]));
-    QCOMPARE(image[9], QString("no"));
-}
-
-// Ctrl+P shows Qt's print preview of the page; closing it prints nothing.
-void TestChartExport::ctrlPShowsThePrintPreview()
-{
-    Form1 w;
-    w.show();
-    plotExample(w);
-    QApplication::setActiveWindow(&w); // again, after Set scale's prompts
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    ModalAnswerer answerer;
-    QString title;
-    int pageCount = 0;
-    answerer.handle([&](QWidget* modal) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-        if (!preview)
-            return false;
-        title = preview->windowTitle();
-        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
-        pageCount = pages ? pages->pageCount() : -1;
-        preview->reject();
-        return true;
-    });
-    QTest::keyClick(w.canvas(), Qt::Key_P, Qt::ControlModifier);
-    QTRY_VERIFY(answerer.allAnswered());
-    QCOMPARE(title, QString("Печать графика"));
-    QCOMPARE(pageCount, 1);
-}
-
-// A record full to its bound (a path that keeps moving to a new pixel) takes
-// seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
-// file and says nothing more; in the print preview it closes the preview.
-void TestChartExport::cancelledPageLeavesNothing_data()
-{
-    QTest::addColumn<bool>("preview");
-    QTest::newRow("saving the PDF") << false;
-    QTest::newRow("the print preview") << true;
-}
-
-void TestChartExport::cancelledPageLeavesNothing()
-{
-    QFETCH(bool, preview);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    Canvas* canvas = w.canvas();
-    canvas->setScale(0, 10, 20, -1);
-    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
-    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
-        const double a = double(i) * 0.01;
-        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
-    }
-    QVERIFY(canvas->record().complete());
-    const QString path = folder.filePath("траектория.pdf");
-    ModalAnswerer answerer;
-    if (preview) {
-        // Printed to a file from the preview, through Qt's print dialog.
-        answerer.handle([&path](QWidget* modal) {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
-            if (!dialog)
-                return false;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            for (QAction* action : dialog->findChildren<QAction*>())
-                if (action->text() == "Печать")
-                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-            return true;
-        });
-        answerer.handle([](QWidget* modal) {
-            auto* dialog = qobject_cast<QPrintDialog*>(modal);
-            if (!dialog)
-                return false;
-            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-            return true;
-        });
-    }
-    answerer.cancelProgress();
-    if (preview)
-        printChart(w);
-    else
-        QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
-    QCOMPARE(entries(folder.path()), QStringList());
-    // The progress came and was cancelled; no message and no preview stayed open.
-    QVERIFY(answerer.allAnswered());
-    QVERIFY(!answerer.seen().empty());
-    const SeenDialog& progress = answerer.seen().back();
-    QCOMPARE(progress.kind, DialogKind::Progress);
-    QCOMPARE(progress.title, preview ? QString("Печать графика") : FAILURE_TITLE);
-    QCOMPARE(progress.buttons, QStringList{"Отмена"});
-}
-
-QTEST_MAIN(TestChartExport)
-#include "tst_chart_export.moc"
+QTEST_MAIN(TestChartSave)
+#include "tst_chart_save.moc"

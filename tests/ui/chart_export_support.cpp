@@ -1,0 +1,125 @@
+#include "chart_export_support.h"
+
+#include <QtTest>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/identity.h"
+#include "testing/modal_answerer.h"
+#include "ui/canvas.h"
+#include "ui/form1.h"
+
+namespace {
+
+// Typed as a user might: a comma, spaces, a field left empty.
+const QStringList FLIGHT = {"10", "30", "", " 9,16 ", "1", "2", "60", "1", ""};
+const QStringList SCALE = {"20", "10", "2", "1,5"};
+
+} // namespace
+
+void startChartTests(const QTemporaryDir& configHome)
+{
+    QVERIFY(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    identifyApplication();
+    installRussianTranslation(*QCoreApplication::instance());
+}
+
+void click(Form1& w, const char* button) { QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton); }
+
+void plotExample(Form1& w)
+{
+    for (int i = 0; i < FLIGHT.size(); ++i)
+        w.field(i)->setText(FLIGHT[i]);
+    ModalAnswerer answerer;
+    for (const QString& a : SCALE)
+        answerer.answer(a);
+    click(w, "Command6");
+    click(w, "Command4");
+    QVERIFY(answerer.allAnswered());
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("%s failed (scripts/install-deps test installs poppler-utils): %s", qPrintable(tool),
+                 qPrintable(process.errorString()));
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QAction* actionNamed(Form1& w, const QString& text)
+{
+    for (QAction* a : w.canvas()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter, const QString& retyped)
+{
+    answerer.handle([folder, filter, retyped](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!field)
+            return false;
+        dialog->setDirectory(folder);
+        // Into the name field, which has the focus (selectFile leaves a focused field alone).
+        field->setText("траектория.png");
+        if (filter >= 0) {
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            if (!types)
+                return false;
+            types->setCurrentIndex(filter);
+            // Both signals a click in the box sends.
+            emit types->activated(filter);
+            emit types->textActivated(types->itemText(filter));
+        }
+        if (!retyped.isEmpty())
+            field->setText(retyped);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+}
+
+QString shownText(QString text) { return text.remove(QChar(0x200B)); }
+
+void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed)
+{
+    answerer.handle([folder, typed](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name)
+            return false;
+        dialog->setDirectory(folder);
+        name->setCompleter(nullptr); // its popup of names would stand in the way
+        // Typed into the field that has the focus, as a user does: Qt
+        // rewrites the field from the files it selects only when it has not.
+        QApplication::setActiveWindow(dialog);
+        name->setFocus();
+        if (!name->hasFocus())
+            return false;
+        name->clear();
+        name->insert(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
+    });
+}

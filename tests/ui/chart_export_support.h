@@ -1,0 +1,45 @@
+// What the tests of saving, the printed page and the table share: the real
+// window with the worked example plotted, the file dialog answered as a user
+// answers it, and the files read back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class Form1;
+class ModalAnswerer;
+class QAction;
+
+inline const QString FAILURE_TITLE = "Сохранение графика";
+
+// The settings go to a folder of their own, the program's name and Russian
+// texts as the program sets them; for initTestCase.
+void startChartTests(const QTemporaryDir& configHome);
+
+void click(Form1& w, const char* button);
+
+// Set scale 20 by 10 and the worked example's flight, plotted.
+void plotExample(Form1& w);
+
+// FIFOs and dangling links too.
+QStringList entries(const QString& folder);
+
+QByteArray contents(const QString& path);
+
+// Output of a poppler tool, or empty with a failure recorded.
+QString runTool(const QString& tool, const QStringList& arguments);
+
+QAction* actionNamed(Form1& w, const QString& text);
+
+// Answers the next file dialog as a user does: the folder, the offered name,
+// the file type from its box when one is given, a name typed after that when
+// one is given, then Save.
+void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter = -1, const QString& retyped = {});
+
+// Answers the next file dialog with a name typed into its name field.
+void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed);
+
+// A message box's text as the user reads it: the box may add zero-width
+// spaces where a long path can break.
+QString shownText(QString text);

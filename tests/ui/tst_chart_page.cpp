@@ -1,0 +1,354 @@
+// The printed page, from the real window: saved as a PDF or printed into
+// one, read back with poppler's tools; the print preview.
+#include <QtTest>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "chart_export_support.h"
+#include "testing/modal_answerer.h"
+#include "ui/canvas.h"
+#include "ui/chart_export.h"
+#include "ui/chart_page.h"
+#include "ui/form1.h"
+
+class TestChartPage : public QObject {
+    Q_OBJECT
+    QTemporaryDir configHome;
+private slots:
+    void initTestCase() { startChartTests(configHome); }
+    void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
+    void pageKeepsItsLayoutWhateverTheFields_data();
+    void pageKeepsItsLayoutWhateverTheFields();
+    void pageHoldsTheValuesAndTheChart_data();
+    void pageHoldsTheValuesAndTheChart();
+    void pageShowsTheFieldsInOrderAsTyped();
+    void printedPathIsSmoothAt300Dpi();
+    void chartTooLargeToRecordPrintsTheScreenImage();
+    void ctrlPShowsThePrintPreview();
+    void cancelledPageLeavesNothing_data();
+    void cancelledPageLeavesNothing();
+};
+
+// However long the fields and the scale's answers, the page keeps its nine
+// rows, its scale line and its chart at the size it has with short values;
+// a value cut short says its full length.
+void TestChartPage::pageKeepsItsLayoutWhateverTheFields_data()
+{
+    QTest::addColumn<QStringList>("fields"); // empty: as plotted
+    QTest::addColumn<QStringList>("scale");  // empty: as answered
+    QTest::addColumn<QString>("note");       // said for a cut value
+    const QString digits = QString("8").repeated(10000);
+    QTest::newRow("10 000 digits in V") << QStringList{digits} << QStringList() << "(10 000 знаков)";
+    QStringList wide;
+    for (int i = 0; i < 9; ++i)
+        wide << QString(i % 2 ? "W" : "Ж").repeated(1001 + i);
+    QTest::newRow("every field long, wide letters") << wide << QStringList() << "(1 001 знак)";
+    QTest::newRow("spaces and long answers") << QStringList(9, QString("1 ").repeated(3000))
+                                             << QStringList(4, QString("9").repeated(5000)) << "(5 000 знаков)";
+}
+
+void TestChartPage::pageKeepsItsLayoutWhateverTheFields()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, scale);
+    QFETCH(QString, note);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const auto paint = [&](const ChartPage& page, const QString& path) {
+        QPdfWriter pdf(path);
+        pdf.setPageLayout(chartPageLayout());
+        return paintChartPage(pdf, page);
+    };
+    const ChartPage plain = chartPageOf(w);
+    QVERIFY(paint(plain, folder.filePath("plain.pdf")));
+    ChartPage page = plain;
+    for (int i = 0; i < fields.size(); ++i)
+        page.fields[std::size_t(i)].text = fields[i];
+    if (!scale.isEmpty())
+        page.scale = {scale[0].toStdString(), scale[1].toStdString(), scale[2].toStdString(), scale[3].toStdString()};
+    const QString path = folder.filePath("long.pdf");
+    QVERIFY(paint(page, path));
+
+    QVERIFY(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).replace(QChar(0xA0), ' ');
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    // Three rows of three fields, each on one line with its caption and unit.
+    const QStringList rows = {"^V .*м/с.*S .*м.*B .*градус", "^A .*градус.*t .*с.*m .*кг", "^h .*м.*F .*Н.*C .*градус"};
+    const auto lineMatching = [&lines](const QRegularExpression& pattern) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&pattern](const QString& line) { return line.simplified().contains(pattern); });
+    };
+    for (const QString& row : rows)
+        QVERIFY2(lineMatching(QRegularExpression(row)), qPrintable(row + " not in:\n" + text.left(3000)));
+    QVERIFY2(lineMatching(QRegularExpression("^Масштаб: по оси x — .* по оси y — ")), qPrintable(text.left(3000)));
+    QVERIFY2(lineMatching(QRegularExpression("Цена деления: по оси x — .* по оси y — .*\\.$")), qPrintable(text.left(3000)));
+    QVERIFY2(text.contains("… " + note), qPrintable(text.left(2000)));
+    // The chart as large as on the page with short values: a narrower chart
+    // stands centred, so its labels at the left and right ends would move in.
+    const auto labelLeft = [](const QString& pdf, const QString& word) {
+        const QRegularExpression box("<word xMin=\"([0-9.]+)\"[^>]*>" + QRegularExpression::escape(word) + "</word>");
+        const QRegularExpressionMatch m = box.match(runTool("pdftotext", {"-bbox", pdf, "-"}));
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    for (const QString label : {"4.5", "18"}) {
+        const double plainAt = labelLeft(folder.filePath("plain.pdf"), label), longAt = labelLeft(path, label);
+        QVERIFY2(plainAt > 0 && std::abs(longAt - plainAt) < 0.5,
+                 qPrintable(QString("label %1 at %2 pt, with short values at %3 pt").arg(label).arg(longAt).arg(plainAt)));
+    }
+}
+
+// The saved PDF and the page printed through QPrinter into a file: one A4
+// landscape page with the heading, the nine fields as typed, the scale as
+// answered and the chart, drawn for the page rather than placed as an image.
+void TestChartPage::pageHoldsTheValuesAndTheChart_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("saved as PDF") << false;
+    QTest::newRow("printed to a PDF file") << true;
+}
+
+void TestChartPage::pageHoldsTheValuesAndTheChart()
+{
+    QFETCH(bool, printed);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.pdf");
+    if (printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(chartPageLayout());
+        QVERIFY(paintChartPage(printer, chartPageOf(w)));
+    } else {
+        QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    }
+
+    const QString info = runTool("pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains("Page size:       842 x 595 pts (A4)"), qPrintable(info)); // landscape
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
+    QVERIFY2(text.contains("Зарвелон"), qPrintable(text));
+    QVERIFY2(text.contains(QDate::currentDate().toString("dd.MM.yyyy")), qPrintable(text));
+    // Each field beside its caption and unit; an empty one shows nothing between them.
+    for (const QString& row : QStringList{"V 10 м/с", "A 30 градус", "h м", "S 9,16 м", "t 1 с", "F 2 Н", "B 60 градус", "m 1 кг",
+                               "C градус"})
+        QVERIFY2(text.contains(row), qPrintable(row + " not in: " + text));
+    QVERIFY2(text.contains("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1,5."),
+             qPrintable(text));
+    // The chart is drawn for the page, not placed as the screen's image: no
+    // image at all (it used to be the canvas's pixels, enlarged), and the
+    // tick labels are text.
+    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 2); // the two heading lines only
+    for (const QString label : {"18", "7.5", "4.5"})
+        QVERIFY2(text.contains(label), qPrintable(label + " not in: " + text));
+    QVERIFY2(!text.contains("разрешением экрана"), qPrintable(text));
+}
+
+// The page's fields in three rows, as the window's columns read across (V S
+// B, A t m, h F C), each text as typed: markup in a field is printed, not obeyed.
+void TestChartPage::pageShowsTheFieldsInOrderAsTyped()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    w.field(2)->setText("<b>1</b>");
+    w.field(8)->setText("&amp; 5");
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    const QStringList lines = runTool("pdftotext", {"-layout", path, "-"}).split('\n');
+    const QStringList rows{"V 10 м/с S 9,16 м B 60 градус", "A 30 градус t 1 с m 1 кг", "h <b>1</b> м F 2 Н C &amp; 5 градус"};
+    int found = 0;
+    for (const QString& line : lines)
+        if (found < rows.size() && line.simplified() == rows[found])
+            ++found;
+    QVERIFY2(found == rows.size(), qPrintable(QString("row %1 not found in order in:\n").arg(found) + lines.join('\n')));
+}
+
+// The page rendered at 300 dpi, as a printer would get it: the path is
+// smooth, where the screen image enlarged made it a staircase of one canvas
+// pixel (some 4.6 dots at 300 dpi) a step.
+void TestChartPage::printedPathIsSmoothAt300Dpi()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    runTool("pdftoppm", {"-r", "300", "-gray", "-singlefile", path, folder.filePath("page")});
+    const QImage page(folder.filePath("page.pgm"));
+    QVERIFY(!page.isNull());
+    auto ink = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 50; }; // black, not the grey frame
+    // The axes: the row and the column with the most ink.
+    int axisRow = 0, axisColumn = 0, best = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x)
+            n += ink(x, y);
+        if (n > best)
+            best = n, axisRow = y;
+    }
+    best = 0;
+    for (int x = 0; x < page.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            n += ink(x, y);
+        if (n > best)
+            best = n, axisColumn = x;
+    }
+    int chartTop = axisRow; // where the y axis ends
+    while (chartTop > 0 && ink(axisColumn, chartTop - 1))
+        --chartTop;
+    // The top edge of the path, column by column, clear of the y labels and the ticks.
+    int previous = -1, largestStep = 0;
+    for (int x = axisColumn + 150; x < axisColumn + 1000; ++x) {
+        int y = chartTop + 5;
+        while (y < axisRow - 25 && !ink(x, y))
+            ++y;
+        QVERIFY2(y < axisRow - 25, qPrintable(QString("no path in column %1").arg(x)));
+        if (previous >= 0)
+            largestStep = std::max(largestStep, std::abs(y - previous));
+        previous = y;
+    }
+    QVERIFY2(largestStep <= 2, qPrintable(QString("the path steps by %1 dots").arg(largestStep)));
+}
+
+// Past the record's bound the page holds the canvas's pixels, as one
+// lossless, unsmoothed image, and says why.
+void TestChartPage::chartTooLargeToRecordPrintsTheScreenImage()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; i <= fits; ++i)
+        w.canvas()->drawLine(10, 5, 10.01f, 5);
+    QVERIFY(!w.canvas()->record().complete());
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
+    QVERIFY2(text.contains("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с "
+                           "разрешением экрана."),
+             qPrintable(text));
+    // page num type width height color comp bpc enc interp ...
+    const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(images.size(), 3); // two heading lines and one image
+    const QStringList image = images[2].split(' ', Qt::SkipEmptyParts);
+    QVERIFY2(image.size() > 9, qPrintable(images[2]));
+    QCOMPARE(image[2], QString("image"));
+    QCOMPARE(image[3].toInt(), w.canvas()->image().width());
+    QCOMPARE(image[4].toInt(), w.canvas()->image().height());
+    QVERIFY2(image[8] != "jpeg" && image[8] != "jpx", qPrintable(images[2]));
+    QCOMPARE(image[9], QString("no"));
+}
+
+// Ctrl+P shows Qt's print preview of the page; closing it prints nothing.
+void TestChartPage::ctrlPShowsThePrintPreview()
+{
+    Form1 w;
+    w.show();
+    plotExample(w);
+    QApplication::setActiveWindow(&w); // again, after Set scale's prompts
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ModalAnswerer answerer;
+    QString title;
+    int pageCount = 0;
+    answerer.handle([&](QWidget* modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        if (!preview)
+            return false;
+        title = preview->windowTitle();
+        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+        pageCount = pages ? pages->pageCount() : -1;
+        preview->reject();
+        return true;
+    });
+    QTest::keyClick(w.canvas(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(answerer.allAnswered());
+    QCOMPARE(title, QString("Печать графика"));
+    QCOMPARE(pageCount, 1);
+}
+
+// A record full to its bound (a path that keeps moving to a new pixel) takes
+// seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
+// file and says nothing more; in the print preview it closes the preview.
+void TestChartPage::cancelledPageLeavesNothing_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("saving the PDF") << false;
+    QTest::newRow("the print preview") << true;
+}
+
+void TestChartPage::cancelledPageLeavesNothing()
+{
+    QFETCH(bool, preview);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    Canvas* canvas = w.canvas();
+    canvas->setScale(0, 10, 20, -1);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
+        const double a = double(i) * 0.01;
+        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
+    }
+    QVERIFY(canvas->record().complete());
+    const QString path = folder.filePath("траектория.pdf");
+    ModalAnswerer answerer;
+    if (preview) {
+        // Printed to a file from the preview, through Qt's print dialog.
+        answerer.handle([&path](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+            if (!dialog)
+                return false;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == "Печать")
+                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+            return true;
+        });
+        answerer.handle([](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return false;
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            return true;
+        });
+    }
+    answerer.cancelProgress();
+    if (preview)
+        printChart(w);
+    else
+        QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
+    QCOMPARE(entries(folder.path()), QStringList());
+    // The progress came and was cancelled; no message and no preview stayed open.
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(!answerer.seen().empty());
+    const SeenDialog& progress = answerer.seen().back();
+    QCOMPARE(progress.kind, DialogKind::Progress);
+    QCOMPARE(progress.title, preview ? QString("Печать графика") : FAILURE_TITLE);
+    QCOMPARE(progress.buttons, QStringList{"Отмена"});
+}
+
+QTEST_MAIN(TestChartPage)
+#include "tst_chart_page.moc"
