@@ -191,7 +191,7 @@ std::string printSheet()
     }
     const std::string size = std::to_string(canvas.width) + " " + std::to_string(canvas.height);
     return "<section id=\"print-sheet\" hidden data-font=\"" + escaped(number(page::TEXT_POINTS) + "pt " + fontFamilies()) +
-           "\">\n  <div class=\"print-heading\"><span><b>" + escaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
+           "\" data-width-mm=\"" + number(page::WIDTH_MM - 2 * page::MARGIN_MM) + "\">\n  <div class=\"print-heading\"><span><b>" + escaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
            escaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
            rows + "  </table>\n  <p id=\"print-scale\">" + escaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
            escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-chart\">\n" +

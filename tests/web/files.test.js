@@ -169,6 +169,40 @@ describe("save, print and the guide", () => {
     });
   }
 
+  // Set scale's 20 000 labels would take Chrome some 16 s to print as text:
+  // past a few thousand, the chart is drawn again on a canvas at 300 dpi.
+  // Past the record's bound (about 20 such scales, never cleared), the page
+  // prints the screen's own image, pixel for pixel, and says so.
+  test("the printed page draws a chart of many labels at 300 dpi, and one past the record's bound as the screen image with the desktop's note", async () => {
+    const page = await openPage();
+    const scaleLine = "Масштаб: по оси x — 9999, по оси y — 9999. Цена деления: по оси x — 1, по оси y — 1.";
+    await setScale(page, ["9999", "9999", "1", "1"]);
+    let sheet = await printed(page);
+    onePage(sheet);
+    assert.ok(sheet.text.includes(scaleLine) && !sheet.text.includes("разрешением экрана"), sheet.text.slice(0, 1000));
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi
+    const column = (line, n) => line.trim().split(/\s+/)[n];
+    const imagesOf = ({ images }) => images.filter((line) => column(line, 2) === "image");
+    assert.equal(imagesOf(sheet).length, 1, sheet.images.join("\n"));
+    assert.ok(Number(column(imagesOf(sheet)[0], 12)) >= 300, sheet.images.join("\n"));
+
+    await page.emulateMediaType("screen"); // the window again, to click in
+    // Each scale records some 1.3 MB; the note is looked for only near the bound.
+    const pastTheBound = () => page.evaluate(() => {
+      dispatchEvent(new Event("beforeprint"));
+      return !document.getElementById("print-note").hidden;
+    });
+    for (let i = 1; i < 30 && (i < 18 || !(await pastTheBound())); i++)
+      await setScale(page, ["9999", "9999", "1", "1"]);
+    sheet = await printed(page);
+    await page.close();
+    onePage(sheet);
+    assert.ok(sheet.text.includes("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с разрешением экрана."),
+      sheet.text.slice(0, 1000));
+    assert.equal(imagesOf(sheet).length, 1, sheet.images.join("\n"));
+    assert.match(imagesOf(sheet)[0], /^\s*1\s+\d+\s+image\s+703\s+399\s/);
+  });
+
   test("F1 opens the guide made from the desktop's text, find works in it, Escape closes it", async () => {
     const page = await openPage();
     await page.focus("#txt2");

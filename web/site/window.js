@@ -326,31 +326,72 @@
   // The page's canvas has one device pixel per canvas pixel: a dot is one.
   const DOT_SIZE = 1;
 
+  // Chrome prints each text of an SVG in about a millisecond: a chart with
+  // more labels than this (Set scale prints up to 20 000) is drawn instead on
+  // a canvas at PRINT_DPI across the sheet's width and printed as that image.
+  const MOST_LABELS_AS_TEXT = 2000;
+  const PRINT_DPI = 300;
+
   function drawPrintChart() {
-    const view = new Uint32Array(engine.HEAPU8.buffer, engine._zarvelon_drawing(), 4);
-    const [complete, background, count, items] = view;
+    const [complete, background, count, items] = new Uint32Array(engine.HEAPU8.buffer, engine._zarvelon_drawing(), 4);
+    const record = complete && {
+      background, count,
+      kinds: new Uint8Array(engine.HEAPU8.buffer, items, count * 24),
+      floats: new Float32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS),
+      words: new Uint32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS),
+    };
     const drawn = svgElement("g", { id: "print-drawn" });
-    $("print-note").hidden = complete !== 0;
-    if (complete)
-      drawRecord(drawn, background, count, items);
+    $("print-note").hidden = Boolean(record);
+    const screenImage = (href) =>
+      svgElement("image", { href, width: chart.width, height: chart.height, preserveAspectRatio: "none" });
+    if (!record)
+      drawn.append(screenImage(chart.toDataURL("image/png")));
+    else if (labelCount(record) <= MOST_LABELS_AS_TEXT)
+      drawRecord(record, svgShapes(drawn));
     else
-      drawn.append(svgElement("image", { href: chart.toDataURL("image/png"), width: chart.width, height: chart.height, preserveAspectRatio: "none" }));
+      drawn.append(screenImage(canvasShapes(record).toDataURL("image/png")));
     $("print-drawn").replaceWith(drawn);
   }
 
-  // The black shapes gathered into one path each between coloured boxes,
-  // which cover what came before them, as the desktop's page batches them.
-  function drawRecord(group, background, count, items) {
-    const kinds = new Uint8Array(engine.HEAPU8.buffer, items, count * 24);
-    const floats = new Float32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS);
-    const words = new Uint32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS);
-    const w = chart.width, h = chart.height, labelFont = port.canvasFont();
-    group.append(svgElement("rect", { width: w, height: h, fill: hex(background) }));
-    const labels = svgElement("g", { fill: "#000" });
-    labels.style.font = labelFont;
-    const scratch = document.createElement("canvas").getContext("2d");
-    scratch.font = labelFont;
+  function labelCount({ count, kinds }) {
+    let labels = 0;
+    for (let i = 0; i < count; i++)
+      labels += kinds[i * 24] === LABEL;
+    return labels;
+  }
+
+  // The record drawn by `shapes`, in the canvas's pixels; the black shapes
+  // may be gathered until a coloured box, which covers what came before it.
+  function drawRecord({ background, count, kinds, floats, words }, shapes) {
+    const w = chart.width, h = chart.height;
+    const font = port.canvasFont(), scratch = document.createElement("canvas").getContext("2d");
+    scratch.font = font;
     const ascent = scratch.measureText("0").fontBoundingBoxAscent;
+    shapes.begin(hex(background), font);
+    for (let i = 0; i < count; i++) {
+      const f = i * ITEM_WORDS, x1 = floats[f + 1], y1 = floats[f + 2], x2 = floats[f + 3], y2 = floats[f + 4];
+      switch (kinds[i * 24]) {
+      case DOT:
+        // Centred on the point, wholly inside the edges it may lie on.
+        shapes.dot(Math.min(Math.max(x1 - DOT_SIZE / 2, 0), w - DOT_SIZE), Math.min(Math.max(y1 - DOT_SIZE / 2, 0), h - DOT_SIZE));
+        break;
+      case LINE:
+        shapes.line(x1, y1, x2, y2);
+        break;
+      case BOX:
+        shapes.box(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1), hex(words[f + 5]));
+        break;
+      case LABEL:
+        shapes.label(x1, y1 + ascent, engine.UTF8ToString(engine._zarvelon_drawing_text(i)));
+        break;
+      }
+    }
+    shapes.end();
+  }
+
+  // As vectors into an SVG group: the dots and the lines one path each
+  // between boxes, as the desktop's page batches them; labels as text.
+  function svgShapes(group) {
     let dots = [], lines = [];
     const flush = () => {
       if (dots.length)
@@ -360,35 +401,64 @@
       dots = [];
       lines = [];
     };
-    for (let i = 0; i < count; i++) {
-      const f = i * ITEM_WORDS, x1 = floats[f + 1], y1 = floats[f + 2], x2 = floats[f + 3], y2 = floats[f + 4];
-      switch (kinds[i * 24]) {
-      case DOT: {
-        // Centred on the point, wholly inside the edges it may lie on.
-        const x = Math.min(Math.max(x1 - DOT_SIZE / 2, 0), w - DOT_SIZE), y = Math.min(Math.max(y1 - DOT_SIZE / 2, 0), h - DOT_SIZE);
-        dots.push(`M${at(x)} ${at(y)}h${DOT_SIZE}v${DOT_SIZE}h-${DOT_SIZE}z`);
-        break;
-      }
-      case LINE:
-        lines.push(`M${at(x1)} ${at(y1)}L${at(x2)} ${at(y2)}`);
-        break;
-      case BOX:
+    return {
+      begin(background, font) {
+        group.style.font = font;
+        group.append(svgElement("rect", { width: chart.width, height: chart.height, fill: background }));
+      },
+      dot: (x, y) => dots.push(`M${at(x)} ${at(y)}h${DOT_SIZE}v${DOT_SIZE}h-${DOT_SIZE}z`),
+      line: (x1, y1, x2, y2) => lines.push(`M${at(x1)} ${at(y1)}L${at(x2)} ${at(y2)}`),
+      box(x, y, w, h, colour) {
         flush();
-        group.append(svgElement("rect", {
-          x: at(Math.min(x1, x2)), y: at(Math.min(y1, y2)), width: at(Math.abs(x2 - x1)), height: at(Math.abs(y2 - y1)),
-          fill: hex(words[f + 5]),
-        }));
-        break;
-      case LABEL: {
-        const text = svgElement("text", { x: at(x1), y: at(y1 + ascent) });
-        text.textContent = engine.UTF8ToString(engine._zarvelon_drawing_text(i));
-        labels.append(text);
-        break;
-      }
-      }
-    }
-    flush();
-    group.append(labels);
+        group.append(svgElement("rect", { x: at(x), y: at(y), width: at(w), height: at(h), fill: colour }));
+      },
+      label(x, y, text) {
+        const element = svgElement("text", { x: at(x), y: at(y) });
+        element.textContent = text;
+        group.append(element);
+      },
+      end: flush,
+    };
+  }
+
+  // As pixels on a canvas of PRINT_DPI across the sheet's width, returned.
+  function canvasShapes(record) {
+    const canvas = document.createElement("canvas");
+    const scale = (Number($("print-sheet").dataset.widthMm) / 25.4 * PRINT_DPI) / chart.width;
+    canvas.width = Math.round(chart.width * scale);
+    canvas.height = Math.round(chart.height * scale);
+    const context = canvas.getContext("2d");
+    context.scale(scale, scale);
+    context.lineWidth = DOT_SIZE;
+    context.lineCap = "square";
+    let lines = new Path2D();
+    const flush = () => {
+      context.strokeStyle = "#000";
+      context.stroke(lines);
+      lines = new Path2D();
+    };
+    drawRecord(record, {
+      begin(background, font) {
+        context.fillStyle = background;
+        context.fillRect(0, 0, chart.width, chart.height);
+        context.font = font;
+        context.fillStyle = "#000";
+      },
+      dot: (x, y) => context.fillRect(x, y, DOT_SIZE, DOT_SIZE),
+      line(x1, y1, x2, y2) {
+        lines.moveTo(x1, y1);
+        lines.lineTo(x2, y2);
+      },
+      box(x, y, w, h, colour) {
+        flush();
+        context.fillStyle = colour;
+        context.fillRect(x, y, w, h);
+        context.fillStyle = "#000";
+      },
+      label: (x, y, text) => context.fillText(text, x, y),
+      end: flush,
+    });
+    return canvas;
   }
 
   function printChart() {
