@@ -33,7 +33,7 @@ namespace {
 const QString SAVE_TEXT = QStringLiteral("Сохранить график…");
 const QString PRINT_TEXT = QStringLiteral("Печать графика…");
 const QString SAVE_TITLE = QStringLiteral("Сохранить график");
-const QString PRINT_TITLE = QStringLiteral("Печать графика");
+const QString PRINT_TITLE = QString::fromUtf8(zarvelon::page::PRINT_TITLE);
 const QString DEFAULT_NAME = QStringLiteral("траектория.png");
 const QString PNG_FILTER = QStringLiteral("Рисунок PNG (*.png)");
 const QString PDF_FILTER = QStringLiteral("Документ PDF (*.pdf)");

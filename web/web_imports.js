@@ -38,6 +38,11 @@ mergeInto(LibraryManager.library, {
     return Module.port.pageTextWidth(UTF8ToString(text), bold !== 0);
   },
 
+  js_draw_print_items__sig: "vii",
+  js_draw_print_items: function (from, to) {
+    Module.port.drawPrintItems(from, to);
+  },
+
   // The dialogs and the fields.
   js_ask_text__deps: ["$Asyncify", "$pageText"],
   js_ask_text__sig: "iii",

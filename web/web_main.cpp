@@ -27,6 +27,8 @@
 // The page's side (web_imports.js): how wide a text is, in points, in the
 // printed page's text font, bold or not.
 extern "C" double js_page_text_width(const char* text, int bold);
+// The page draws the record's items [from, to) for paper.
+extern "C" void js_draw_print_items(int from, int to);
 
 namespace {
 
@@ -126,6 +128,24 @@ EMSCRIPTEN_KEEPALIVE const DrawingView* zarvelon_drawing()
     drawingView = {record.complete() ? 1U : 0U, record.background(), std::uint32_t(record.items().size()),
                    record.items().data()};
     return &drawingView;
+}
+
+// The record walked for the printed page a stretch at a time, the page
+// drawing each (js_draw_print_items), under the progress policy: its dialog,
+// with «Отмена», between stretches. 1 when drawn whole, 0 when cancelled.
+EMSCRIPTEN_KEEPALIVE int zarvelon_draw_print_chart()
+{
+    constexpr std::size_t STRETCH = 16384;
+    const std::size_t count = web::drawingRecord().items().size();
+    zarvelon::startProgress(zarvelon::page::PRINT_TITLE, zarvelon::page::PROGRESS_LABEL);
+    bool going = true;
+    for (std::size_t from = 0; from < count && going; from += STRETCH) {
+        const std::size_t to = std::min(count, from + STRETCH);
+        js_draw_print_items(int(from), int(to));
+        going = zarvelon::reportProgress(double(to) / double(count));
+    }
+    zarvelon::finishProgress();
+    return going ? 1 : 0;
 }
 
 // A label's text, by the item's index.

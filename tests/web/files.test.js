@@ -192,15 +192,49 @@ describe("save, print and the guide", () => {
       dispatchEvent(new Event("beforeprint"));
       return !document.getElementById("print-note").hidden;
     });
-    for (let i = 1; i < 30 && (i < 18 || !(await pastTheBound())); i++)
+    // What the browser is asked to print, counted as it tells beforeprint.
+    await page.evaluate(() => {
+      window.printsAsked = 0;
+      addEventListener("beforeprint", () => window.printsAsked++);
+    });
+    const printFromMenu = async () => {
+      await page.click("#chart", { button: "right" });
+      await page.click("#print-chart");
+    };
+    for (let i = 1; i < 30 && (i < 18 || !(await pastTheBound())); i++) {
       await setScale(page, ["9999", "9999", "1", "1"]);
+      if (i !== 12)
+        continue;
+      // Now seconds to draw: the menu's print shows the engine's progress,
+      // and Cancel, pressed as soon as it shows, prints nothing.
+      await page.evaluate(() => (window.printsAsked = 0));
+      await printFromMenu();
+      const shown = await page.waitForFunction(() => {
+        const cancel = document.getElementById("progress-cancel");
+        if (!document.getElementById("progress").open)
+          return false;
+        const seen = [document.getElementById("progress-title").textContent, cancel.textContent];
+        cancel.click();
+        return seen;
+      }, { timeout: 20000 });
+      assert.deepEqual(await shown.jsonValue(), ["Печать графика", "Отмена"]);
+      await waitAtRest(page);
+      await page.waitForFunction(() => !document.getElementById("progress").open);
+      assert.equal(await page.evaluate(() => window.printsAsked), 0, "nothing printed");
+    }
     sheet = await printed(page);
-    await page.close();
     onePage(sheet);
     assert.ok(sheet.text.includes("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с разрешением экрана."),
       sheet.text.slice(0, 1000));
     assert.equal(imagesOf(sheet).length, 1, sheet.images.join("\n"));
     assert.match(imagesOf(sheet)[0], /^\s*1\s+\d+\s+image\s+703\s+399\s/);
+    // Cleared, the chart is quick to draw again: the menu prints at once.
+    await page.emulateMediaType("screen");
+    await click(page, "#Command5");
+    await page.evaluate(() => (window.printsAsked = 0));
+    await printFromMenu();
+    await page.waitForFunction(() => window.printsAsked === 1);
+    await page.close();
   });
 
   test("F1 opens the guide made from the desktop's text, find works in it, Escape closes it", async () => {

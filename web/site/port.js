@@ -397,6 +397,13 @@ export const port = (() => {
     return pageContext.measureText(text).width * 0.75; // CSS pixels are 96 to the inch, points 72
   }
 
+  // The printed page's drawing, a stretch of the record's items at a time,
+  // as window.js draws it (it sets the drawer before the engine walks).
+  const print = { drawItems: null };
+  function drawPrintItems(from, to) {
+    print.drawItems(from, to);
+  }
+
   // step is of the bar's max, or -1 for a busy bar.
   function showProgress(title, label, step) {
     const dialog = $("progress");
@@ -453,6 +460,8 @@ export const port = (() => {
     handlerStarts,
     pageTextWidth,
     canvasFont,
+    print,
+    drawPrintItems,
     showProgress,
     yieldToPage,
     progressCancelled,

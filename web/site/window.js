@@ -293,20 +293,34 @@
 
   // ----- the printed page -----
 
-  // Filled as it is printed (by the browser's own Print too, which tells
-  // beforeprint): the engine's texts, cut as the desktop cuts them, and the
-  // chart drawn again from the canvas's record, as vectors for paper. While
-  // a handler is under way the sheet stays as it was last printed.
-  function fillPrintSheet() {
-    if (!atRest())
-      return;
+  // Filled as it is printed: the engine's texts, cut as the desktop cuts
+  // them, and the chart drawn again from the canvas's record for paper. The
+  // chart's menu and Ctrl+P fill it under the engine's progress policy
+  // (printChart); the browser's own Print, which waits for nothing, at once
+  // as it tells beforeprint. While a handler is under way the sheet stays as
+  // it was last printed.
+  let sheetFilled = false;
+
+  function fillPrintTexts() {
     const [date, ...texts] = engine.UTF8ToString(engine._zarvelon_printed_page()).split("\n");
     $("print-date").textContent = date;
     document.querySelectorAll(".field").forEach((field, i) => {
       $("print-" + field.id).textContent = texts[i];
     });
     $("print-scale").textContent = texts[texts.length - 1];
-    drawPrintChart();
+  }
+
+  function fillPrintSheet() {
+    if (sheetFilled) {
+      sheetFilled = false;
+      return;
+    }
+    if (!atRest())
+      return;
+    fillPrintTexts();
+    const drawing = printDrawing();
+    drawing.items(0, drawing.count);
+    drawing.end();
   }
 
   const SVG = "http://www.w3.org/2000/svg";
@@ -332,61 +346,89 @@
   const MOST_LABELS_AS_TEXT = 2000;
   const PRINT_DPI = 300;
 
-  function drawPrintChart() {
+  // How the chart is drawn for paper from the record: items(from, to) for
+  // each stretch of it in turn, then end(), which puts it on the sheet.
+  function printDrawing() {
     const [complete, background, count, items] = new Uint32Array(engine.HEAPU8.buffer, engine._zarvelon_drawing(), 4);
-    const record = complete && {
-      background, count,
-      kinds: new Uint8Array(engine.HEAPU8.buffer, items, count * 24),
-      floats: new Float32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS),
-      words: new Uint32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS),
-    };
     const drawn = svgElement("g", { id: "print-drawn" });
-    $("print-note").hidden = Boolean(record);
-    const screenImage = (href) =>
-      svgElement("image", { href, width: chart.width, height: chart.height, preserveAspectRatio: "none" });
-    if (!record)
-      drawn.append(screenImage(chart.toDataURL("image/png")));
-    else if (labelCount(record) <= MOST_LABELS_AS_TEXT)
-      drawRecord(record, svgShapes(drawn));
-    else
-      drawn.append(screenImage(canvasShapes(record).toDataURL("image/png")));
-    $("print-drawn").replaceWith(drawn);
+    const screenImage = (canvas) => svgElement("image", {
+      href: canvas.toDataURL("image/png"), width: chart.width, height: chart.height, preserveAspectRatio: "none",
+    });
+    const place = () => $("print-drawn").replaceWith(drawn);
+    $("print-note").hidden = complete !== 0;
+    if (!complete) {
+      return {
+        count: 0,
+        items() {},
+        end() {
+          drawn.append(screenImage(chart));
+          place();
+        },
+      };
+    }
+    // Made again for each stretch: the engine's memory may grow meanwhile,
+    // which leaves views of the old one empty.
+    const record = {
+      background, count,
+      views: () => ({
+        kinds: new Uint8Array(engine.HEAPU8.buffer, items, count * 24),
+        floats: new Float32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS),
+        words: new Uint32Array(engine.HEAPU8.buffer, items, count * ITEM_WORDS),
+      }),
+    };
+    const canvas = labelCount(record) > MOST_LABELS_AS_TEXT ? printCanvas() : null;
+    const walk = recordWalk(record, canvas ? canvasShapes(canvas) : svgShapes(drawn));
+    return {
+      count,
+      items: walk.items,
+      end() {
+        walk.end();
+        if (canvas)
+          drawn.append(screenImage(canvas));
+        place();
+      },
+    };
   }
 
-  function labelCount({ count, kinds }) {
+  function labelCount({ count, views }) {
+    const { kinds } = views();
     let labels = 0;
     for (let i = 0; i < count; i++)
       labels += kinds[i * 24] === LABEL;
     return labels;
   }
 
-  // The record drawn by `shapes`, in the canvas's pixels; the black shapes
-  // may be gathered until a coloured box, which covers what came before it.
-  function drawRecord({ background, count, kinds, floats, words }, shapes) {
+  // The record drawn by `shapes`, in the canvas's pixels, a stretch of
+  // items at a time; the black shapes may be gathered until a coloured box,
+  // which covers what came before it, or the end.
+  function recordWalk({ background, views }, shapes) {
     const w = chart.width, h = chart.height;
     const font = port.canvasFont(), scratch = document.createElement("canvas").getContext("2d");
     scratch.font = font;
     const ascent = scratch.measureText("0").fontBoundingBoxAscent;
     shapes.begin(hex(background), font);
-    for (let i = 0; i < count; i++) {
-      const f = i * ITEM_WORDS, x1 = floats[f + 1], y1 = floats[f + 2], x2 = floats[f + 3], y2 = floats[f + 4];
-      switch (kinds[i * 24]) {
-      case DOT:
-        // Centred on the point, wholly inside the edges it may lie on.
-        shapes.dot(Math.min(Math.max(x1 - DOT_SIZE / 2, 0), w - DOT_SIZE), Math.min(Math.max(y1 - DOT_SIZE / 2, 0), h - DOT_SIZE));
-        break;
-      case LINE:
-        shapes.line(x1, y1, x2, y2);
-        break;
-      case BOX:
-        shapes.box(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1), hex(words[f + 5]));
-        break;
-      case LABEL:
-        shapes.label(x1, y1 + ascent, engine.UTF8ToString(engine._zarvelon_drawing_text(i)));
-        break;
+    const items = (from, to) => {
+      const { kinds, floats, words } = views();
+      for (let i = from; i < to; i++) {
+        const f = i * ITEM_WORDS, x1 = floats[f + 1], y1 = floats[f + 2], x2 = floats[f + 3], y2 = floats[f + 4];
+        switch (kinds[i * 24]) {
+        case DOT:
+          // Centred on the point, wholly inside the edges it may lie on.
+          shapes.dot(Math.min(Math.max(x1 - DOT_SIZE / 2, 0), w - DOT_SIZE), Math.min(Math.max(y1 - DOT_SIZE / 2, 0), h - DOT_SIZE));
+          break;
+        case LINE:
+          shapes.line(x1, y1, x2, y2);
+          break;
+        case BOX:
+          shapes.box(Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1), hex(words[f + 5]));
+          break;
+        case LABEL:
+          shapes.label(x1, y1 + ascent, engine.UTF8ToString(engine._zarvelon_drawing_text(i)));
+          break;
+        }
       }
-    }
-    shapes.end();
+    };
+    return { items, end: shapes.end };
   }
 
   // As vectors into an SVG group: the dots and the lines one path each
@@ -421,14 +463,19 @@
     };
   }
 
-  // As pixels on a canvas of PRINT_DPI across the sheet's width, returned.
-  function canvasShapes(record) {
+  // A canvas of PRINT_DPI across the sheet's width.
+  function printCanvas() {
     const canvas = document.createElement("canvas");
-    const scale = (Number($("print-sheet").dataset.widthMm) / 25.4 * PRINT_DPI) / chart.width;
-    canvas.width = Math.round(chart.width * scale);
-    canvas.height = Math.round(chart.height * scale);
+    const across = (Number($("print-sheet").dataset.widthMm) / 25.4) * PRINT_DPI;
+    canvas.width = Math.round(across);
+    canvas.height = Math.round((across * chart.height) / chart.width);
+    return canvas;
+  }
+
+  // As pixels on that canvas.
+  function canvasShapes(canvas) {
     const context = canvas.getContext("2d");
-    context.scale(scale, scale);
+    context.scale(canvas.width / chart.width, canvas.height / chart.height);
     context.lineWidth = DOT_SIZE;
     context.lineCap = "square";
     let lines = new Path2D();
@@ -437,7 +484,7 @@
       context.stroke(lines);
       lines = new Path2D();
     };
-    drawRecord(record, {
+    return {
       begin(background, font) {
         context.fillStyle = background;
         context.fillRect(0, 0, chart.width, chart.height);
@@ -457,15 +504,35 @@
       },
       label: (x, y, text) => context.fillText(text, x, y),
       end: flush,
-    });
-    return canvas;
+    };
   }
 
-  function printChart() {
+  // The chart's menu and Ctrl+P: the engine walks the record under its
+  // progress policy, the page drawing each stretch; Cancel prints nothing.
+  async function printChart() {
     hideMenu();
     if (!atRest())
       return;
+    port.state.busy = true;
+    let whole = 0;
+    try {
+      fillPrintTexts();
+      const drawing = printDrawing();
+      port.print.drawItems = drawing.items;
+      whole = await engine.ccall("zarvelon_draw_print_chart", "number", [], [], { async: true });
+      if (whole)
+        drawing.end();
+    } finally {
+      port.print.drawItems = null;
+      port.state.busy = false;
+    }
+    if (!whole) {
+      chart.focus();
+      return;
+    }
+    sheetFilled = true;
     window.print();
+    sheetFilled = false;
   }
 
   function menuItems() {

@@ -50,7 +50,9 @@ inline constexpr const char* SCALE =
     "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
 inline constexpr const char* SCREEN_IMAGE_NOTE =
     "График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с разрешением экрана.";
-// The progress dialog's label while a large page is painted.
+// The title of printing and its progress; the progress dialog's label while
+// a large page is painted.
+inline constexpr const char* PRINT_TITLE = "Печать графика";
 inline constexpr const char* PROGRESS_LABEL = "Идёт подготовка страницы…";
 
 // The date as the heading shows it: 22.12.2026.
