@@ -42,9 +42,9 @@ std::string askText(const std::string& prompt, const std::string& title)
     return answer.value_or(std::string());
 }
 
-void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon, MessageOffer offer)
 {
-    state().messages.push_back({text, title, icon});
+    state().messages.push_back({text, title, icon, offer});
 }
 
 std::string fieldText(int position) { return state().fields.at(static_cast<std::size_t>(position)); }

@@ -13,13 +13,12 @@
 #include <QVBoxLayout>
 
 #include "ui/screen_fit.h"
+#include "services/window_layout.h"
 
 namespace {
 
 const char* const GUIDE_RESOURCE = ":/zarvelon/guide.txt";
-const char* const TITLE = "Зарвелон — Инструкция";
-const char* const NOT_FOUND = "Не найдено";
-const char* const FIND_HINT = "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск";
+namespace window = zarvelon::window;
 
 // Wide enough for the guide's 80-column lines in a fixed-width face.
 constexpr int TEXT_COLUMNS = 82;
@@ -88,7 +87,7 @@ private:
     void search(bool backwards)
     {
         const bool found = findInText(text_, text(), backwards);
-        status_->setText(found ? QString() : QString::fromUtf8(NOT_FOUND));
+        status_->setText(found ? QString() : QString::fromUtf8(window::GUIDE.notFound));
     }
 
     QPlainTextEdit* text_;
@@ -101,7 +100,7 @@ QDialog* createGuide(QWidget* parent)
     auto* guide = new QDialog(parent, Qt::Window);
     guide->setObjectName("guide");
     guide->setAttribute(Qt::WA_DeleteOnClose);
-    guide->setWindowTitle(QString::fromUtf8(TITLE));
+    guide->setWindowTitle(QString::fromUtf8(window::TITLE) + QStringLiteral(" — ") + QString::fromUtf8(window::GUIDE.title));
 
     auto* text = new QPlainTextEdit(guide);
     text->setObjectName("guideText");
@@ -111,16 +110,16 @@ QDialog* createGuide(QWidget* parent)
     // The guide lines up its headings and tables with spaces.
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(guideText());
-    text->setAccessibleName(QStringLiteral("Текст инструкции"));
+    text->setAccessibleName(QString::fromUtf8(window::GUIDE.textName));
 
     auto* bar = new QWidget(guide);
     auto* status = new QLabel(bar);
     status->setObjectName("guideFindStatus");
     auto* line = new FindLine(text, status, bar);
     line->setObjectName("guideFind");
-    line->setPlaceholderText(QString::fromUtf8(FIND_HINT));
-    line->setAccessibleName(QStringLiteral("Найти в инструкции"));
-    auto* label = new QLabel(QStringLiteral("Найти:"), bar);
+    line->setPlaceholderText(QString::fromUtf8(window::GUIDE.findHint));
+    line->setAccessibleName(QString::fromUtf8(window::GUIDE.findName));
+    auto* label = new QLabel(QString::fromUtf8(window::GUIDE.findLabel), bar);
     label->setBuddy(line);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);

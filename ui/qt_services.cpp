@@ -8,12 +8,15 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <memory>
 
 #include "chart/progress_policy.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
+#include "ui/guide.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 
 namespace {
 
@@ -105,7 +108,7 @@ std::string askText(const std::string& prompt, const std::string& title)
     return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
 }
 
-void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon, MessageOffer offer)
 {
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
@@ -114,7 +117,13 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     // As typed: a name like <h1>x</h1>.png is no heading.
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(OK_TEXT);
+    QAbstractButton* guide = offer == MessageOffer::Guide
+                                 ? box.addButton(QString::fromUtf8(window::GUIDE.openButton), QMessageBox::ActionRole)
+                                 : nullptr;
+    box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+    if (guide && box.clickedButton() == guide)
+        showGuide(boundWindow);
 }
 
 std::string fieldText(int position)

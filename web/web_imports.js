@@ -52,11 +52,11 @@ mergeInto(LibraryManager.library, {
       pageText(await Module.port.askText(UTF8ToString(prompt), UTF8ToString(title))));
   },
   js_show_message__deps: ["$Asyncify"],
-  js_show_message__sig: "viii",
+  js_show_message__sig: "viiii",
   js_show_message__async: true,
-  js_show_message: function (text, title, icon) {
+  js_show_message: function (text, title, icon, offer) {
     return Asyncify.handleAsync(() =>
-      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), UTF8ToString(icon)));
+      Module.port.showMessage(UTF8ToString(text), UTF8ToString(title), UTF8ToString(icon), UTF8ToString(offer)));
   },
   js_field_text__deps: ["$pageText"],
   js_field_text__sig: "ii",

@@ -34,7 +34,8 @@ std::string takeText(char* text)
 // The page's side (web_imports.js). Text returned is from malloc, for takeText.
 extern "C" {
 char* js_ask_text(const char* prompt, const char* title);
-void js_show_message(const char* text, const char* title, const char* icon);
+// offer: messageOfferName's, "" for none.
+void js_show_message(const char* text, const char* title, const char* icon, const char* offer);
 char* js_field_text(int position);
 void js_set_field_text(int position, const char* text);
 // step is of PROGRESS_STEPS, or -1 for a busy bar.
@@ -52,9 +53,9 @@ std::string askText(const std::string& prompt, const std::string& title)
     return takeText(js_ask_text(prompt.c_str(), title.c_str()));
 }
 
-void showMessage(const std::string& text, const std::string& title, MessageIcon icon)
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon, MessageOffer offer)
 {
-    js_show_message(text.c_str(), title.c_str(), messageIconName(icon));
+    js_show_message(text.c_str(), title.c_str(), messageIconName(icon), messageOfferName(offer));
 }
 
 std::string fieldText(int position) { return takeText(js_field_text(position)); }

@@ -28,10 +28,17 @@ namespace window = zarvelon::window;
 // The page's window has a border of its own around the client area, where
 // the desktop has the system's frame.
 constexpr int PAGE_BORDER = 1;
+// The page's title bar, where the desktop has the system's.
+constexpr int PAGE_CAPTION = 28;
+// The window on the page, border and title bar included.
+constexpr window::Size FORM{window::CLIENT.width + 2 * PAGE_BORDER,
+                            window::CLIENT.height + PAGE_CAPTION + 3 * PAGE_BORDER};
 
 using window::BUTTONS;
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
+static_assert(std::size(window::BUTTONS_ABOVE_CHART) + std::size(window::CHART_BUTTONS) == std::size(BUTTONS),
+              "the page shows every button once");
 
 std::string css(window::Colour c)
 {
@@ -126,30 +133,52 @@ Page windowPage()
         label(field.unit, quantity.unit);
         html += "\n";
     }
-    for (const window::Button* button : BUTTONS) {
-        html += "    <button type=\"button\" class=\"command\" id=\"" + std::string(button->name) + "\" style=\"" +
-                place(button->box) + "\"\n            aria-label=\"" + escaped(button->accessibleName) +
-                "\" aria-description=\"" + escaped(button->description) + "\">" + escaped(button->text) +
-                "</button>\n";
+    // The buttons that draw on the chart are marked, so that the page can
+    // bring the chart into view after them.
+    const auto button = [&](const window::Button* button, const char* classes) {
+        html += "    <button type=\"button\" class=\"" + std::string(classes) + "\" id=\"" + button->name +
+                "\" style=\"" + place(button->box) + "\"\n            aria-label=\"" +
+                escaped(button->accessibleName) + "\" aria-description=\"" + escaped(button->description) + "\">" +
+                escaped(button->text) + "</button>\n";
         row("\"id\": " + json(button->name) + ", \"kind\": \"button\", \"box\": " + box(button->box) +
             ", \"colour\": " + json(css(button->colour)) + ", \"pressed\": " + json(css(button->pressed)) +
             ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"text\": " + json(button->text) +
             ", \"name\": " + json(button->accessibleName) + ", \"description\": " + json(button->description));
-    }
+    };
+    for (const window::Button* above : window::BUTTONS_ABOVE_CHART)
+        button(above, "command");
     const window::Chart& chart = window::CHART;
+    const window::ChartAlone& alone = window::CHART_ALONE;
+    // The control that shows the chart alone, in the chart's corner: its
+    // icon the four corners of a screen, pointing out (or, while the chart
+    // is alone, in).
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
             escaped(chart.accessibleName) + "\"\n              aria-description=\"" + escaped(chart.description) +
-            "\"></canvas>\n    </div>";
+            "\"></canvas>\n" +
+            "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
+            escaped(alone.name) + "\"\n              aria-description=\"" + escaped(alone.description) + "\">" +
+            "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
+            "10v5h-5M6 15H1v-5\"/><path class=\"in\" d=\"M6 1v5H1M15 6h-5V1M10 15v-5h5M1 10h5v5\"/></svg></button>\n"
+            "    </div>\n\n";
     row("\"id\": " + json(chart.name) + ", \"kind\": \"chart\", \"box\": " + box(chart.box) +
         ", \"frame\": " + std::to_string(chart.frame) + ", \"colour\": " + json(css(chart.frameColour)) +
         ", \"name\": " + json(chart.accessibleName) + ", \"description\": " + json(chart.description));
+    for (const window::Button* drawing : window::CHART_BUTTONS)
+        button(drawing, "command chart-command");
 
     page.table = "{\n  \"client\": [" + std::to_string(window::CLIENT.width) + ", " +
                  std::to_string(window::CLIENT.height) + "],\n  \"canvas\": [" +
                  std::to_string(window::CANVAS.width) + ", " + std::to_string(window::CANVAS.height) +
-                 "],\n  \"controls\": [" + rows + "\n  ]\n}\n";
+                 "],\n  \"form\": [" + std::to_string(FORM.width) + ", " + std::to_string(FORM.height) +
+                 "],\n  \"finger\": " + std::to_string(window::FINGER_PX) +
+                 ",\n  \"fingerText\": " + std::to_string(window::FINGER_TEXT_PX) +
+                 ",\n  \"menuItem\": " + std::to_string(window::MENU_ITEM_PX) +
+                 ",\n  \"guide\": {\"open\": " + json(window::GUIDE.openButton) +
+                 ", \"titleButton\": " + json(window::GUIDE.titleButton) +
+                 ", \"notFound\": " + json(window::GUIDE.notFound) + "}" +
+                 ",\n  \"controls\": [" + rows + "\n  ]\n}\n";
     return page;
 }
 
@@ -194,7 +223,7 @@ std::string printSheet()
            "\" data-width-mm=\"" + number(page::WIDTH_MM - 2 * page::MARGIN_MM) + "\">\n  <div class=\"print-heading\"><span><b>" + escaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
            escaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
            rows + "  </table>\n  <p id=\"print-scale\">" + escaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
-           escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-chart\">\n" +
+           escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-room\">\n" +
            "    <svg id=\"print-drawing\" viewBox=\"0 0 " + size +
            "\" preserveAspectRatio=\"xMidYMin meet\" role=\"img\" aria-label=\"" + escaped(window::CHART.accessibleName) +
            "\">\n      <g id=\"print-drawn\"></g>\n      <rect width=\"" + std::to_string(canvas.width) + "\" height=\"" +
@@ -226,11 +255,27 @@ std::map<std::string, std::string> words(const Page& controls)
         {"UNIT_GAP_PX", std::to_string(page::UNIT_GAP_PX)},
         {"SCALE_TOP_PX", std::to_string(page::SCALE_TOP_PX)},
         {"CHART_GAP_PT", number(page::CHART_GAP_POINTS)},
+        {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
+        {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},
+        {"GUIDE_TITLE", escaped(window::GUIDE.title)},
+        {"GUIDE_TEXT_NAME", escaped(window::GUIDE.textName)},
+        {"GUIDE_FIND_LABEL", escaped(window::GUIDE.findLabel)},
+        {"GUIDE_FIND_NAME", escaped(window::GUIDE.findName)},
+        {"GUIDE_FIND_HINT", escaped(window::GUIDE.findHint)},
+        {"GUIDE_NOT_FOUND", escaped(window::GUIDE.notFound)},
+        {"GUIDE_CLOSE", escaped(window::GUIDE.close)},
+        {"FINGER_PX", std::to_string(window::FINGER_PX)},
+        {"FINGER_TEXT_PX", std::to_string(window::FINGER_TEXT_PX)},
+        {"MENU_ITEM_PX", std::to_string(window::MENU_ITEM_PX)},
+        {"MENU_HIGHLIGHT", css(window::MENU_HIGHLIGHT)},
+        {"FORM_WIDTH", std::to_string(FORM.width)},
+        {"FORM_HEIGHT", std::to_string(FORM.height)},
+        {"CAPTION_HEIGHT", std::to_string(PAGE_CAPTION)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
         {"PAGE_BORDER", std::to_string(PAGE_BORDER)},
         // Narrower than the window with its border: the controls flow instead.
-        {"FLOW_BELOW_WIDTH", number(window::CLIENT.width + 2 * PAGE_BORDER - 0.02)},
+        {"FLOW_BELOW_WIDTH", number(FORM.width - 0.02)},
         {"FONT", fontFamilies()},
         {"LABEL_PX", pixels(window::LABEL_POINTS)},
         {"CONTROL_PX", pixels(window::CONTROL_POINTS)},

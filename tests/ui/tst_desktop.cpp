@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QPushButton>
@@ -106,6 +107,7 @@ private slots:
     void findInTheGuide_data();
     void findInTheGuide();
     void helpButtonPointsToF1();
+    void helpsMessageOpensTheGuide();
 
     void windowShowsTheProgramIcon();
     void applicationNamesItsMenuEntry();
@@ -512,6 +514,39 @@ void TestDesktop::helpButtonPointsToF1()
     auto* help = w.findChild<QPushButton*>("Command2");
     QVERIFY(help->toolTip().contains("F1"));
     QVERIFY(accessible(help)->text(QAccessible::Description).contains("F1"));
+}
+
+// «Открыть инструкцию» closes Help's message and opens the guide; ОК only closes it.
+void TestDesktop::helpsMessageOpensTheGuide()
+{
+    Form1 w;
+    showActive(w);
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(openGuides().isEmpty());
+
+    ModalAnswerer opener;
+    opener.handle([](QWidget* open) {
+        auto* box = qobject_cast<QMessageBox*>(open);
+        if (!box)
+            return false;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QStringLiteral("Открыть инструкцию")) {
+                button->click();
+                return true;
+            }
+        return false;
+    });
+    QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(opener.allAnswered());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(openGuides().size(), 1);
+    QVERIFY(openGuides().constFirst()->findChild<QPlainTextEdit*>("guideText")->toPlainText().contains(
+        QStringLiteral("Инструкция пользователя")));
+    for (QWidget* guide : openGuides())
+        guide->close();
 }
 
 // The icon is set once the window has first been painted, so that it does

@@ -346,8 +346,11 @@ void TestForm1::helpAndAbout_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("icon");
-    QTest::newRow("help") << "Command2" << "Помощь" << int(QMessageBox::Warning);
-    QTest::newRow("about") << "Command3" << "О программе" << int(QMessageBox::Question);
+    QTest::addColumn<QStringList>("buttons");
+    // Help offers the guide it names beside ОК.
+    QTest::newRow("help") << "Command2" << "Помощь" << int(QMessageBox::Warning)
+                          << QStringList{"ОК", "Открыть инструкцию"};
+    QTest::newRow("about") << "Command3" << "О программе" << int(QMessageBox::Question) << QStringList{"ОК"};
 }
 
 void TestForm1::helpAndAbout()
@@ -355,6 +358,7 @@ void TestForm1::helpAndAbout()
     QFETCH(QString, button);
     QFETCH(QString, title);
     QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
 
     Form1 w;
     w.show();
@@ -371,7 +375,10 @@ void TestForm1::helpAndAbout()
     const SeenDialog& box = answerer.seen().at(0);
     QCOMPARE(box.title, title);
     QCOMPARE(box.icon, icon);
-    QCOMPARE(box.buttons, QStringList{"ОК"});
+    QStringList shown = box.buttons;
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
     if (button == "Command2") {
         QCOMPARE(box.text, QString("Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'."));
     } else {

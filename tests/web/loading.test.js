@@ -8,6 +8,7 @@ import {
   SITE, WORKED_EXAMPLE, origin, browser, newPage, openPage, typeFields, fieldTexts, click, waitAtRest, setScale,
   canvasDigest,
 } from "./page_helpers.js";
+import { PredefinedNetworkConditions } from "puppeteer-core";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
 
@@ -193,4 +194,46 @@ describe("loading", () => {
     assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
     await page.close();
   });
+
+  // The window stands where it stays from the first frame: what the layout
+  // shifts add up to while the page loads on a slow machine (a quarter of
+  // this one's speed) over a slow network (Lighthouse's mobile one), at a
+  // desktop's size and a phone's. Lighthouse calls under 0.1 good; the
+  // window asks under 0.02. Measured where the browser reports layout shifts.
+  for (const viewport of [{ width: 1280, height: 1024 }, { width: 390, height: 844, isMobile: true, hasTouch: true }])
+    test(`loading slowly at ${viewport.width} × ${viewport.height}, the page hardly shifts: layout shift under 0.02`, async (t) => {
+      const page = await newPage([]);
+      try {
+        await page.evaluateOnNewDocument(installProbe);
+        await page.evaluateOnNewDocument(() => {
+          window.layoutShifts = null;
+          if (!PerformanceObserver.supportedEntryTypes?.includes("layout-shift"))
+            return;
+          window.layoutShifts = [];
+          new PerformanceObserver((list) => {
+            for (const shift of list.getEntries())
+              if (!shift.hadRecentInput)
+                window.layoutShifts.push(shift.value);
+          }).observe({ type: "layout-shift", buffered: true });
+        });
+        await page.setViewport(viewport);
+        await page.setCacheEnabled(false);
+        try {
+          await page.emulateCPUThrottling(4);
+          await page.emulateNetworkConditions(PredefinedNetworkConditions["Slow 4G"]);
+        } catch {
+          return t.skip("this browser cannot be slowed down from here");
+        }
+        await page.goto(origin, { timeout: 60000 });
+        await page.waitForFunction(() => ZarvelonProbe.presents > 0, { timeout: 60000 });
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        const shifts = await page.evaluate(() => window.layoutShifts);
+        if (shifts === null)
+          return t.skip("this browser reports no layout shifts");
+        const total = shifts.reduce((sum, value) => sum + value, 0);
+        assert.ok(total < 0.02, `layout shifts ${shifts.join(" + ")} = ${total}`);
+      } finally {
+        await page.close();
+      }
+    });
 });

@@ -122,7 +122,7 @@ export const readBox = (page) =>
         parseFloat(getComputedStyle(document.getElementById("box-text")).lineHeight)),
       icon: visible("box-icon") ? document.getElementById("box-icon").className : null,
       input: visible("box-input"),
-      buttons: ["box-ok", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
+      buttons: ["box-ok", "box-guide", "box-cancel"].filter(visible).map((id) => document.getElementById(id).textContent),
     };
   });
 

@@ -3,13 +3,20 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
+import { HtmlValidate } from "html-validate";
 import {
-  here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot,
+  here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot, waitAtRest, startLongPlot,
 } from "./page_helpers.js";
 
+// A screen just the window's size, border and title bar included
+// (window.json's "form"), shows it at its own size.
+const OWN_SIZE = { width: 744, height: 698 };
+
 describe("the window on the screen", () => {
-  test("at 1280 × 1024 it is drawn at its own size", async () => {
-    const page = await openPage({ width: 1280, height: 1024 });
+  test("on a screen of its own size it is drawn at that size, and read top to bottom", async () => {
+    const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
+    assert.deepEqual(table.form, [OWN_SIZE.width, OWN_SIZE.height]);
+    const page = await openPage(OWN_SIZE);
     const sizes = await page.evaluate(() => {
       const size = (id) => {
         const r = document.getElementById(id).getBoundingClientRect();
@@ -18,25 +25,31 @@ describe("the window on the screen", () => {
       return { client: size("client"), pic: size("pic"), command4: size("Command4"), txt1: size("txt1") };
     });
     assert.deepEqual(sizes, { client: [742, 667], pic: [705, 401], command4: [209, 41], txt1: [105, 33] });
-    // Tab from the last field past the six buttons reaches the chart, and its focus shows plainly.
+    // Tab from the last field: the three buttons above the chart, the chart
+    // (its focus shown plainly) and its control, then the three beneath it
+    // from the left, as they stand.
     await page.focus("#txt9");
-    for (let i = 0; i < 7; i++)
+    const order = [];
+    let ring = null;
+    for (let i = 0; i < 8; i++) {
       await page.keyboard.press("Tab");
-    const focus = await page.evaluate(() => ({
-      id: document.activeElement.id,
-      ring: parseFloat(getComputedStyle(document.getElementById("pic")).outlineWidth),
-      style: getComputedStyle(document.getElementById("pic")).outlineStyle,
-    }));
-    assert.equal(focus.id, "chart");
-    assert.ok(focus.style !== "none" && focus.ring >= 2, JSON.stringify(focus));
+      order.push(await page.evaluate(() => document.activeElement.id));
+      if (order.at(-1) === "chart")
+        ring = await page.evaluate(() => {
+          const style = getComputedStyle(document.getElementById("pic"));
+          return { width: parseFloat(style.outlineWidth), style: style.outlineStyle };
+        });
+    }
+    assert.deepEqual(order, ["Command1", "Command2", "Command3", "chart", "chart-alone", "Command6", "Command4", "Command5"]);
+    assert.ok(ring.style !== "none" && ring.width >= 2, JSON.stringify(ring));
     await page.close();
   });
 
   // The page's window is written from the window's table, as the desktop
   // window is laid out from it; window.json is that table as the build wrote it.
-  test("at the desktop size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
+  test("at its own size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
     const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
-    const page = await openPage({ width: 1280, height: 1024 });
+    const page = await openPage(OWN_SIZE);
     const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(", ")})`;
     const seen = await page.evaluate(() => {
       const client = document.getElementById("client");
@@ -184,12 +197,36 @@ describe("the window on the screen", () => {
       await page.close();
     });
 
-  test("between phone and desktop, a window wide enough but a little low is scaled down whole", async () => {
-    const page = await openPage({ width: 1024, height: 640 });
-    const client = await page.$eval("#client", (e) => e.getBoundingClientRect().height);
-    assert.ok(client < 640 && client > 500, `client area ${client} px high`);
-    await page.close();
-  });
+  // Where the window fits the screen's width, it is shown whole as large as
+  // the screen allows, from the first frame: down on a screen a little low,
+  // up on a projector's; centred across, its chart unsmoothed.
+  for (const [what, viewport] of [
+    ["a little low: scaled down", { width: 1024, height: 640 }],
+    ["a projector's, wide: scaled up to its height", { width: 1920, height: 969 }],
+    ["upright: scaled up to its width", { width: 1000, height: 1600 }],
+  ])
+    test(`on a screen ${viewport.width} × ${viewport.height}, ${what} whole`, async () => {
+      const [width, height] = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8")).form;
+      const scale = Math.min(viewport.width / width, viewport.height / height);
+      const page = await openPage(viewport);
+      const seen = await page.evaluate(() => {
+        const r = (id) => document.getElementById(id).getBoundingClientRect();
+        return {
+          form: [r("Form1").left, r("Form1").top, r("Form1").width, r("Form1").height],
+          chart: r("chart").width,
+          smoothing: getComputedStyle(document.getElementById("chart")).imageRendering,
+          scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+        };
+      });
+      const near = (a, b) => Math.abs(a - b) < 0.5;
+      assert.ok(near(seen.form[2], width * scale) && near(seen.form[3], height * scale), JSON.stringify(seen));
+      assert.ok(near(seen.form[0], (viewport.width - width * scale) / 2), `centred: ${seen.form[0]}`);
+      assert.ok(seen.form[1] >= 0 && seen.form[1] + seen.form[3] <= viewport.height + 0.5, `within the screen: ${seen.form}`);
+      assert.ok(near(seen.chart, 703 * scale), `chart ${seen.chart} px wide`);
+      assert.equal(seen.smoothing, "pixelated");
+      assert.deepEqual(seen.scroll, [viewport.width, viewport.height], "nothing to scroll");
+      await page.close();
+    });
 });
 
 
@@ -204,16 +241,60 @@ describe("accessibility", () => {
     });
     return result;
   };
+  // Each state opened on a page at rest, audited, and left.
+  const states = {
+    "nothing open": { open: async () => {}, leave: async () => {} },
+    "the prompt": {
+      open: (page) => page.click("#Command1"), shown: "#box[open]", leave: (page) => page.keyboard.press("Escape"),
+    },
+    "Help's message": {
+      open: (page) => page.click("#Command2"), shown: "#box[open]", leave: (page) => page.keyboard.press("Enter"),
+    },
+    "the guide": {
+      open: (page) => page.click("#guide-open"), shown: "#guide[open] .guide", leave: (page) => page.keyboard.press("Escape"),
+    },
+    "the chart's menu": {
+      open: (page) => page.click("#chart", { button: "right" }), shown: "#menu:not([hidden])",
+      leave: (page) => page.keyboard.press("Escape"),
+    },
+    "the chart alone": {
+      open: (page) => page.click("#chart-alone"), shown: ".chart-alone", leave: (page) => page.keyboard.press("Escape"),
+    },
+  };
   for (const viewport of [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1280, height: 1024 }])
-    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with the prompt closed and open`, async () => {
+    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with each dialog, the menu or the chart alone open`, async () => {
       const page = await openPage(viewport);
       await page.evaluate(await readFile(AXE, "utf8"));
-      assert.deepEqual(await audit(page), []);
-      const before = await page.evaluate(() => ZarvelonProbe.boxesOpened);
-      await page.click("#Command1");
-      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n, {}, before);
-      assert.deepEqual(await audit(page), []);
-      await page.keyboard.press("Escape");
+      for (const [name, state] of Object.entries(states)) {
+        await state.open(page);
+        if (state.shown)
+          await page.waitForSelector(state.shown);
+        assert.deepEqual(await audit(page), [], name);
+        await state.leave(page);
+        await waitAtRest(page);
+      }
       await page.close();
+    });
+
+  test("axe-core finds nothing with the progress of a long plot open", async () => {
+    const { page, ended } = await startLongPlot("1e300");
+    await page.evaluate(await readFile(AXE, "utf8"));
+    assert.deepEqual(await audit(page), []);
+    await page.click("#progress-cancel");
+    await ended();
+    await page.close();
+  });
+});
+
+
+// The built page and its guide as the HTML standard has them (the
+// validator's standard rules, not its style preferences).
+describe("the markup", () => {
+  for (const file of ["index.html", "guide.html"])
+    test(`${file} is valid HTML`, async () => {
+      const validator = new HtmlValidate({ extends: ["html-validate:standard"] });
+      const report = await validator.validateFile(path.join(SITE, file));
+      const errors = report.results.flatMap((result) => result.messages.map((m) => `${m.line}:${m.column} ${m.ruleId}: ${m.message}`));
+      assert.deepEqual(errors, []);
     });
 });

@@ -49,9 +49,10 @@ export const port = (() => {
   }
 
   // The one modal box: a prompt (with input, ОК and Отмена) or a message
-  // (icon, by one of ICONS' names, and ОК). Resolves with the typed text, or
-  // null when cancelled.
-  function openBox(title, text, icon, withInput) {
+  // (icon, by one of ICONS' names, ОК and, when it offers the guide, the
+  // button that opens it). Resolves with the typed text, or null when
+  // cancelled; the guide opens once the box has closed.
+  function openBox(title, text, icon, withInput, offer = "") {
     const box = $("box"), input = $("box-input"), iconView = $("box-icon");
     $("box-title").textContent = title;
     $("box-text").textContent = text;
@@ -65,9 +66,15 @@ export const port = (() => {
     input.hidden = !withInput;
     input.value = "";
     $("box-cancel").hidden = !withInput;
+    $("box-guide").hidden = offer !== "guide";
     box.returnValue = "";
     return new Promise((resolve) => {
-      box.addEventListener("close", () => resolve(box.returnValue === "ok" ? input.value : null), { once: true });
+      box.addEventListener("close", () => {
+        // As the title bar's control does.
+        if (box.returnValue === "guide")
+          $("guide-open").click();
+        resolve(box.returnValue === "ok" ? input.value : null);
+      }, { once: true });
       box.showModal();
       tell("zarvelon-box");
       (withInput ? input : $("box-ok")).focus();
@@ -79,8 +86,9 @@ export const port = (() => {
     return answer === null ? "" : answer;
   }
 
-  async function showMessage(text, title, icon) {
-    await openBox(title, text, icon, false);
+  // offer: "guide" for the button that opens the guide (messageOfferName).
+  async function showMessage(text, title, icon, offer = "") {
+    await openBox(title, text, icon, false, offer);
   }
 
   function present(heap, pointer, width, height) {

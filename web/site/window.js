@@ -1,9 +1,10 @@
 "use strict";
 // The window's behaviour: the six buttons and Enter in a field start a
-// handler in the engine; fitting the window to the screen; the chart's
-// coordinate tooltip (mouse and finger) and its menu: copy, save, the table
-// of points, print;
-// the guide (F1); loading the engine and the service worker.
+// handler in the engine; the chart's coordinate tooltip (mouse and finger),
+// its menu (copy, save, the table of points, print) and the chart alone on
+// the screen; the guide (F1, the title bar's control) and finding in it;
+// loading the engine and the service worker. The style sheet fits the
+// window to the screen.
 //
 // A classic script, not a module: opened from a file, where browsers load no
 // module, it must still run to say so. The page's side of the port (port.js)
@@ -16,6 +17,9 @@
   // A finger held this long without moving opens the chart's menu.
   const LONG_PRESS_MS = 600;
   const LONG_PRESS_SLOP_PX = 10;
+  // Two taps this close in time and place show the chart alone, or return.
+  const DOUBLE_TAP_MS = 350;
+  const DOUBLE_TAP_SLOP_PX = 30;
   const COPY_REFUSED =
     "Браузер не дал скопировать график в буфер обмена.\n" +
     "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
@@ -36,7 +40,7 @@
   let ready = false, failed = false;
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
-  let tipTimer = 0, pressTimer = 0, pressStart = null;
+  let tipTimer = 0, pressTimer = 0, pressStart = null, lastTap = null;
   // The finger that opened the menu by a long press lifts over an item: that
   // is no choice. An item is chosen by a press that starts in the menu, or keys.
   let menuPressed = false;
@@ -58,6 +62,7 @@
 
   // command: the button's name, which the engine knows its handler by.
   async function click(command) {
+    const drawsOnChart = $(command).classList.contains("chart-command");
     if (!ready) {
       if (pendingCommand === null && !failed)
         pendingCommand = command;
@@ -73,6 +78,8 @@
       await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
       port.state.busy = false;
+      if (drawsOnChart)
+        bringChartIntoView();
       port.tell("zarvelon-handler-done");
     }
   }
@@ -134,33 +141,64 @@
     engineReady();
   }
 
-  // ----- the window on the screen -----
+  // ----- the chart on the screen -----
 
-  // Where the window fits the width at its own size it keeps its geometry,
-  // scaled down a little if the screen is low; otherwise the style sheet
-  // lays the controls out for the screen and says so in --layout.
-  function fitWindow() {
-    const form = $("Form1"), stage = $("stage");
-    const flow = getComputedStyle(document.documentElement).getPropertyValue("--layout").trim() === "flow";
-    if (flow) {
-      form.style.transform = "";
-      stage.style.width = stage.style.height = stage.style.marginTop = "";
-      return;
-    }
-    const width = form.offsetWidth, height = form.offsetHeight;
-    const room = document.documentElement.clientWidth, roomHeight = window.innerHeight;
-    const scale = Math.min(1, room / width, roomHeight / height);
-    form.style.transform = scale < 1 ? `scale(${scale})` : "";
-    stage.style.width = width * scale + "px";
-    stage.style.height = height * scale + "px";
-    stage.style.marginTop = Math.max(0, Math.min(24, (roomHeight - height * scale) / 2)) + "px";
+  // What Set scale, Plot and Clear drew, in view: in the column the chart
+  // may stand below the screen's edge.
+  function bringChartIntoView() {
+    const rect = $("pic").getBoundingClientRect();
+    if (rect.top < 0 || rect.bottom > window.innerHeight)
+      $("pic").scrollIntoView({ block: "nearest" });
   }
+
+  const chartAlone = () => document.documentElement.classList.contains("chart-alone");
+
+  // The chart alone, filling the screen: the page full screen where the
+  // browser allows it, turned to landscape where the device does; else the
+  // style sheet turns the chart along the screen's longer side. A history
+  // entry of its own, so that Back returns.
+  function showChartAlone() {
+    if (chartAlone())
+      return;
+    hideMenu();
+    document.documentElement.classList.add("chart-alone");
+    $("chart-alone").setAttribute("aria-pressed", "true");
+    history.pushState({ chartAlone: true }, "");
+    const page = document.documentElement;
+    if (page.requestFullscreen && document.fullscreenEnabled)
+      page.requestFullscreen({ navigationUI: "hide" })
+        .then(() => screen.orientation?.lock?.("landscape"))
+        .catch(() => {});
+  }
+
+  // Back to the window, by Esc, Back, the control or a double tap.
+  function returnFromChart() {
+    if (!chartAlone())
+      return;
+    document.documentElement.classList.remove("chart-alone");
+    $("chart-alone").setAttribute("aria-pressed", "false");
+    hideTip();
+    hideMenu();
+    if (document.fullscreenElement)
+      document.exitFullscreen().catch(() => {});
+    if (history.state?.chartAlone)
+      history.back();
+  }
+
+  const toggleChartAlone = () => (chartAlone() ? returnFromChart() : showChartAlone());
 
   // ----- the coordinate tooltip -----
 
-  // The canvas pixel under a pointer, however large the chart is shown.
+  // The canvas pixel under a pointer, however large the chart is shown, and
+  // turned: a quarter clockwise when taller than wide, its x then down the
+  // screen.
   function pixelAt(event) {
     const rect = chart.getBoundingClientRect();
+    if (rect.height > rect.width)
+      return {
+        x: Math.floor(((event.clientY - rect.top) * chart.width) / rect.height),
+        y: Math.floor(((rect.right - event.clientX) * chart.height) / rect.width),
+      };
     return {
       x: Math.floor(((event.clientX - rect.left) * chart.width) / rect.width),
       y: Math.floor(((event.clientY - rect.top) * chart.height) / rect.height),
@@ -228,6 +266,14 @@
       return;
     pressStart = null;
     clearTimeout(pressTimer);
+    const tap = { time: event.timeStamp, x: event.clientX, y: event.clientY };
+    if (lastTap && tap.time - lastTap.time < DOUBLE_TAP_MS &&
+        Math.hypot(tap.x - lastTap.x, tap.y - lastTap.y) < DOUBLE_TAP_SLOP_PX) {
+      lastTap = null;
+      toggleChartAlone();
+      return;
+    }
+    lastTap = tap;
   }
 
   // ----- the chart's menu: copy, save, print -----
@@ -559,6 +605,46 @@
 
   // ----- the guide -----
 
+  // The guide's text as the build made it, for finding in; the match is
+  // marked in place of that text, and found again from it.
+  let guideSource = null, found = -1;
+
+  // From the current match on (or back), once round the text, ignoring case,
+  // as the desktop's guide finds: typing keeps the match where it begins,
+  // Enter (again) goes past it.
+  function findInGuide(backwards, again) {
+    const line = $("guide-find"), status = $("guide-find-status");
+    const sheet = $("guide-text").querySelector(".guide");
+    if (!sheet)
+      return;
+    guideSource ??= sheet.textContent;
+    const what = line.value.toLocaleLowerCase("ru");
+    const text = guideSource.toLocaleLowerCase("ru");
+    let at = -1;
+    if (what) {
+      if (backwards) {
+        at = text.lastIndexOf(what, found < 0 ? text.length : found - 1);
+        if (at < 0)
+          at = text.lastIndexOf(what);
+      } else {
+        at = text.indexOf(what, found < 0 ? 0 : found + (again ? 1 : 0));
+        if (at < 0)
+          at = text.indexOf(what);
+      }
+    }
+    status.textContent = what && at < 0 ? line.dataset.notFound : "";
+    if (at < 0) {
+      sheet.replaceChildren(guideSource);
+      found = -1;
+      return;
+    }
+    found = at;
+    const mark = document.createElement("mark");
+    mark.textContent = guideSource.slice(at, at + what.length);
+    sheet.replaceChildren(guideSource.slice(0, at), mark, guideSource.slice(at + what.length));
+    mark.scrollIntoView({ block: "center" });
+  }
+
   async function openGuide() {
     const guide = $("guide"), text = $("guide-text");
     if (guide.open)
@@ -579,19 +665,33 @@
 
   // ----- wiring -----
 
-  // Ctrl+S, Ctrl+P and F1 anywhere in the window; not over a dialog.
+  // Ctrl+S, Ctrl+P and F1 anywhere in the window. Under a prompt, a message
+  // or the guide they are the page's too, and do nothing, as on the desktop;
+  // Ctrl+F in the guide finds in it.
   function windowKey(event) {
-    if (document.querySelector("dialog[open]"))
-      return;
     const ctrl = (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey;
     const key = event.key.toLowerCase();
-    if (event.key === "F1") {
+    const is = (letter) => key === letter || event.code === "Key" + letter.toUpperCase();
+    if (document.querySelector("dialog[open]")) {
+      if (event.key === "F1" || (ctrl && (is("s") || is("p"))))
+        event.preventDefault();
+      else if (ctrl && is("f") && $("guide").open) {
+        event.preventDefault();
+        $("guide-find").focus();
+        $("guide-find").select();
+      }
+      return;
+    }
+    if (event.key === "Escape" && chartAlone() && $("menu").hidden) {
+      event.preventDefault();
+      returnFromChart();
+    } else if (event.key === "F1") {
       event.preventDefault();
       openGuide();
-    } else if (ctrl && (key === "s" || event.code === "KeyS")) {
+    } else if (ctrl && is("s")) {
       event.preventDefault();
       saveChart();
-    } else if (ctrl && (key === "p" || event.code === "KeyP")) {
+    } else if (ctrl && is("p")) {
       event.preventDefault();
       printChart();
     }
@@ -673,10 +773,27 @@
       port.state.progressCancelled = true;
     });
 
+    $("guide-open").addEventListener("click", openGuide);
     $("guide-close").addEventListener("click", () => $("guide").close());
+    // Typing finds from where the last match began; Enter the next one, Shift+Enter the one before.
+    $("guide-find").addEventListener("input", () => findInGuide(false, false));
+    $("guide-find").addEventListener("keydown", (event) => {
+      if (event.key === "Enter" && !event.isComposing) {
+        event.preventDefault();
+        findInGuide(event.shiftKey, true);
+      }
+    });
 
-    window.addEventListener("resize", fitWindow);
-    fitWindow();
+    $("chart-alone").addEventListener("click", toggleChartAlone);
+    window.addEventListener("popstate", () => {
+      if (chartAlone() && !history.state?.chartAlone)
+        returnFromChart();
+    });
+    // Esc in full screen leaves it without a key event for the page.
+    document.addEventListener("fullscreenchange", () => {
+      if (!document.fullscreenElement)
+        returnFromChart();
+    });
     $("txt1").focus();
   }
 

@@ -36,8 +36,19 @@ struct ChartExtents {
 // Modal one-line prompt with OK and Cancel. Cancel returns empty text.
 std::string askText(const std::string& prompt, const std::string& title);
 
-// Modal message box with a single OK button.
-void showMessage(const std::string& text, const std::string& title, MessageIcon icon);
+// What a message box offers beside its OK button: nothing, or a button that
+// opens the user's guide (the window opens it once the box has closed).
+enum class MessageOffer { Nothing, Guide };
+
+// Each offer's name, by which the page's message box shows it.
+constexpr const char* messageOfferName(MessageOffer offer)
+{
+    return offer == MessageOffer::Guide ? "guide" : "";
+}
+
+// Modal message box with an OK button and what it offers beside it.
+void showMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                 MessageOffer offer = MessageOffer::Nothing);
 
 // The nine quantity fields, by position 0..8 (txt1..txt9).
 std::string fieldText(int position);

@@ -125,8 +125,13 @@ inline constexpr Button CLEAR{"Command5", "очистить график", {512,
     "Очистить график", "Стирает весь график."};
 inline constexpr Button SET_SCALE{"Command6", "задание масштаба", {32, 616, 161, 41}, CYAN, CYAN_PRESSED,
     "Задание масштаба", "Спрашивает масштаб и цену деления осей и рисует оси с подписями."};
-// The buttons in the window's tab order, which the page's markup follows.
+// The buttons in the desktop window's tab order.
 inline constexpr const Button* BUTTONS[] = {&CALCULATE, &HELP, &ABOUT, &PLOT, &CLEAR, &SET_SCALE};
+// The page's order, top to bottom in its column and as the window reads:
+// the fields, these buttons, the chart, then the buttons that draw on it,
+// beneath it, from the left.
+inline constexpr const Button* BUTTONS_ABOVE_CHART[] = {&CALCULATE, &HELP, &ABOUT};
+inline constexpr const Button* CHART_BUTTONS[] = {&SET_SCALE, &PLOT, &CLEAR};
 
 // The chart: a box with a one-pixel frame around the drawing.
 struct Chart {
@@ -143,5 +148,41 @@ inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, 
     "буфер обмена, Ctrl+S сохраняет его, Ctrl+P печатает; то же есть в контекстном меню."};
 // What the handlers draw on: the box inside its frame.
 inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
+
+// The chart alone, filling the screen (the page's control on the chart; a
+// double tap does the same).
+struct ChartAlone {
+    const char* name;
+    const char* description;
+};
+
+inline constexpr ChartAlone CHART_ALONE{"График во весь экран",
+    "Показывает один график на весь экран, на телефоне — поперёк. Esc, «Назад» или эта же кнопка возвращают окно."};
+
+// Wherever a finger may be the pointer (a phone, a tablet, a touch screen):
+// targets and text of a finger's size (WCAG 2.5.5, Apple's and Material's
+// guidance). Elsewhere a menu item is at least WCAG 2.2's minimum target.
+inline constexpr int FINGER_PX = 44;
+inline constexpr int FINGER_TEXT_PX = 16; // phones zoom in on smaller input text
+inline constexpr int MENU_ITEM_PX = 24;
+// The chart menu's highlighted item: white on this blue, 5.3:1.
+inline constexpr Colour MENU_HIGHLIGHT{0x1F, 0x6F, 0xB2};
+
+// The user's guide: Help's message offers to open it, the page's title bar
+// opens it, and both programs' guides find in its text.
+struct Guide {
+    const char* openButton;  // beside OK in Help's message
+    const char* titleButton; // the page's control in the window's title bar
+    const char* title;       // the page's guide; the desktop's window adds the program's name
+    const char* textName;    // the text's accessible name
+    const char* findLabel;
+    const char* findName;
+    const char* findHint;
+    const char* notFound;
+    const char* close;
+};
+
+inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
+    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть"};
 
 } // namespace zarvelon::window

@@ -23,7 +23,8 @@ inline constexpr const char* ABOUT_TEXT =
     "Подробное руководство — в документе 'Инструкция', который прилагается к программе.";
 
 // The Help and About buttons' handlers.
-inline void showHelp() { showMessage(HELP_TEXT, HELP_TITLE, MessageIcon::Warning); }
+// Help's message names the guide, and offers to open it.
+inline void showHelp() { showMessage(HELP_TEXT, HELP_TITLE, MessageIcon::Warning, MessageOffer::Guide); }
 inline void showAbout() { showMessage(ABOUT_TEXT, ABOUT_TITLE, MessageIcon::Question); }
 
 } // namespace zarvelon

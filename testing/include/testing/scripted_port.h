@@ -28,6 +28,7 @@ struct Message {
     std::string text;
     std::string title;
     zarvelon::MessageIcon icon;
+    zarvelon::MessageOffer offer = zarvelon::MessageOffer::Nothing;
 };
 
 enum class Op { SetScale, DrawLine, PlotPoint, PrintText, FillBox, FillCanvas };

@@ -1,0 +1,328 @@
+// The page as a student holds it, on a phone or a tablet: the guide a tap
+// away, the chart in view and alone on the screen, a finger's targets on
+// every touch screen, and the page's own keys under its dialogs.
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import path from "node:path";
+import { SITE, WORKED_EXAMPLE, openPage, typeFields, click, setScale, readBox, waitAtRest } from "./page_helpers.js";
+
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
+const PHONE_SIDEWAYS = { width: 844, height: 390, isMobile: true, hasTouch: true };
+const TABLET = { width: 768, height: 1024, isMobile: true, hasTouch: true };
+const DESKTOP = { width: 1280, height: 1024 };
+
+const table = async () => JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
+
+const rect = (page, selector) =>
+  page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+  });
+
+// The worked example with the scale 20 by 10 set and its path plotted.
+async function plotted(page) {
+  await typeFields(page, WORKED_EXAMPLE);
+  await setScale(page);
+  await click(page, "#Command4");
+}
+
+// A finger twice on the same place, quickly.
+async function doubleTap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+  await page.touchscreen.tap(x, y);
+}
+
+const middleOf = async (page, selector) => {
+  const r = await rect(page, selector);
+  return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
+};
+
+describe("the guide by a tap", () => {
+  test("on a phone the title bar's control opens it across the screen, in 16 px, and its find line finds", async () => {
+    const { guide } = await table();
+    const page = await openPage(PHONE);
+    assert.equal(await page.$eval("#guide-open", (e) => e.textContent), guide.titleButton);
+    await page.tap("#guide-open");
+    await page.waitForSelector("#guide[open]");
+    await page.waitForFunction(() => document.querySelector("#guide-text .guide"));
+    const shown = await page.evaluate(() => ({
+      dialog: document.getElementById("guide").getBoundingClientRect().width,
+      px: parseFloat(getComputedStyle(document.querySelector("#guide-text .guide")).fontSize),
+      scrollWidth: document.getElementById("guide-text").scrollWidth,
+      textWidth: document.getElementById("guide-text").clientWidth,
+    }));
+    assert.equal(shown.dialog, PHONE.width, "as wide as the screen");
+    assert.ok(shown.px >= 16, `guide text ${shown.px} px`);
+    assert.ok(shown.scrollWidth <= shown.textWidth, "its lines wrap: no sideways scrolling");
+    const whole = await page.$eval("#guide-text .guide", (e) => e.textContent);
+
+    // Typing finds the first match, in any case; Enter the next, Shift+Enter back.
+    const match = () => page.evaluate(() => {
+      const mark = document.querySelector("#guide-text mark");
+      if (!mark)
+        return null;
+      const before = document.createRange();
+      before.setStart(document.querySelector("#guide-text .guide"), 0);
+      before.setEndBefore(mark);
+      const box = mark.getBoundingClientRect(), view = document.getElementById("guide-text").getBoundingClientRect();
+      return { text: mark.textContent, at: before.toString().length, inView: box.top >= view.top && box.bottom <= view.bottom };
+    });
+    await page.tap("#guide-find");
+    await page.keyboard.type("МАСШТАБ");
+    const first = await match();
+    assert.equal(first.text.toLowerCase(), "масштаб");
+    assert.ok(first.inView, "the match is scrolled into view");
+    await page.keyboard.press("Enter");
+    const second = await match();
+    assert.ok(second.at > first.at && second.inView, JSON.stringify({ first, second }));
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Shift");
+    assert.equal((await match()).at, first.at);
+    await page.keyboard.type("щщщ");
+    assert.equal(await match(), null);
+    assert.equal(await page.$eval("#guide-find-status", (e) => e.textContent), guide.notFound);
+    // Marking a match loses nothing of the text.
+    await page.$eval("#guide-find", (e) => {
+      e.value = "";
+      e.dispatchEvent(new Event("input"));
+    });
+    assert.equal(await page.$eval("#guide-text .guide", (e) => e.textContent), whole);
+    await page.tap("#guide-close");
+    assert.equal(await page.$eval("#guide", (e) => e.open), false);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("Help's message offers «Открыть инструкцию» beside ОК, which opens the guide; About's does not", async () => {
+    const { guide } = await table();
+    const page = await openPage(PHONE);
+    const [about] = await click(page, "#Command3", ["ok"], () => page.tap("#Command3"));
+    assert.deepEqual(about.buttons, ["ОК"]);
+    const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    await page.tap("#Command2");
+    await page.waitForSelector("#box[open]");
+    const help = await readBox(page);
+    assert.equal(help.title, "Помощь");
+    assert.equal(help.text, "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.");
+    assert.equal(help.icon, "icon warning");
+    assert.deepEqual(help.buttons, ["ОК", guide.open]);
+    await page.tap("#box-guide");
+    await page.waitForFunction((n) => ZarvelonProbe.handlersDone > n, {}, done);
+    await page.waitForSelector("#guide[open]");
+    assert.equal(await page.$eval("#box", (e) => e.open), false);
+    await page.close();
+  });
+
+  test("at the desktop, Ctrl+F in the guide goes to its find line", async () => {
+    const page = await openPage(DESKTOP);
+    await page.keyboard.press("F1");
+    await page.waitForSelector("#guide[open]");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyF");
+    await page.keyboard.up("Control");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "guide-find");
+    await page.close();
+  });
+});
+
+describe("the column follows the window", () => {
+  test("top to bottom: the nine fields, three buttons, the chart, then the buttons that draw on it", async () => {
+    const page = await openPage(PHONE);
+    const tops = await page.evaluate(() =>
+      [...document.querySelectorAll("#client > .field, #client > .command, #client > #pic")].map((e) => [e.id, e.getBoundingClientRect().top]));
+    const order = [...tops].sort((a, b) => a[1] - b[1]).map(([id]) => id);
+    assert.deepEqual(order, [
+      "txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7", "txt8", "txt9",
+      "Command1", "Command2", "Command3", "pic", "Command6", "Command4", "Command5",
+    ]);
+    await page.close();
+  });
+
+  // Tapped with the chart half off the screen above it: the chart comes
+  // into view whole once the handler is done.
+  for (const [name, button, answers] of [
+    ["Set scale", "#Command6", ["20", "10", "2", "1"]],
+    ["Plot", "#Command4", []],
+    ["Clear", "#Command5", []],
+  ])
+    test(`after ${name} the chart is in view whole`, async () => {
+      const page = await openPage(PHONE_SIDEWAYS);
+      await typeFields(page, WORKED_EXAMPLE);
+      if (button !== "#Command6")
+        await setScale(page);
+      await page.$eval(button, (e) => e.scrollIntoView({ block: "end" }));
+      const before = await rect(page, "#pic");
+      assert.ok(before.top < 0, `the chart starts above the screen: ${before.top}`);
+      await click(page, button, answers.map((type) => ({ type })), () => page.tap(button));
+      const after = await rect(page, "#pic");
+      assert.ok(after.top >= 0 && after.bottom <= PHONE_SIDEWAYS.height, JSON.stringify(after));
+      await page.close();
+    });
+});
+
+describe("the chart alone", () => {
+  // Upright the chart turns along the screen's longer side; sideways it lies
+  // across. Either way as large as the screen allows, its image unchanged.
+  for (const [name, viewport, turned] of [["upright", PHONE, true], ["sideways", PHONE_SIDEWAYS, false]])
+    test(`${name}, a double tap shows it filling the screen, the finger reads it there, and Esc returns`, async () => {
+      const page = await openPage(viewport);
+      await plotted(page);
+      await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+      const at = await middleOf(page, "#chart");
+      await doubleTap(page, at.x, at.y);
+      await page.waitForFunction(() => document.documentElement.classList.contains("chart-alone"));
+      const long = Math.max(viewport.width, viewport.height), short = Math.min(viewport.width, viewport.height);
+      const along = Math.min(long, (short * 703) / 399);
+      const shown = await rect(page, "#chart");
+      const [width, height] = turned ? [shown.height, shown.width] : [shown.width, shown.height];
+      assert.ok(Math.abs(width - along) < 1 && Math.abs(height - (along * 399) / 703) < 1, JSON.stringify(shown));
+      assert.ok(shown.left >= -0.5 && shown.top >= -0.5 && shown.right <= viewport.width + 0.5 && shown.bottom <= viewport.height + 0.5);
+      assert.deepEqual(await page.$eval("#chart", (e) => [e.width, e.height, getComputedStyle(e).imageRendering]), [703, 399, "pixelated"]);
+      assert.equal(await page.$eval("#chart-alone", (e) => e.getAttribute("aria-pressed")), "true");
+
+      // A quarter along its x axis, halfway up: x 20 / 4, y halfway, wherever
+      // its x axis runs on the screen.
+      const quarter = turned
+        ? { x: (shown.left + shown.right) / 2, y: shown.top + shown.height / 4 }
+        : { x: shown.left + shown.width / 4, y: (shown.top + shown.bottom) / 2 };
+      await page.touchscreen.tap(quarter.x, quarter.y);
+      await page.waitForSelector("#tip:not([hidden])");
+      const read = /^x = (\S+); y = (\S+)$/.exec(await page.$eval("#tip", (e) => e.textContent));
+      assert.ok(read && Math.abs(Number(read[1]) - 5) < 0.2 && Math.abs(Number(read[2]) - 4.5) < 0.3, String(read));
+
+      await new Promise((resolve) => setTimeout(resolve, 400)); // no double tap with the one before
+      await page.keyboard.press("Escape");
+      await page.waitForFunction(() => !document.documentElement.classList.contains("chart-alone"));
+      assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  test("the control on the chart shows it alone, full screen where the browser allows, and Back returns", async () => {
+    const page = await openPage(PHONE);
+    const startedAt = page.url();
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    await page.tap("#chart-alone");
+    await page.waitForFunction(() => document.documentElement.classList.contains("chart-alone"));
+    const fullScreen = await page.evaluate(async () => {
+      if (!document.fullscreenEnabled)
+        return "not offered";
+      while (!document.fullscreenElement)
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      return document.fullscreenElement.tagName;
+    });
+    assert.ok(fullScreen === "HTML" || fullScreen === "not offered", fullScreen);
+    const control = await rect(page, "#chart-alone");
+    assert.ok(control.width >= 44 && control.height >= 44 && control.top >= 0 && control.right <= PHONE.width, JSON.stringify(control));
+    await page.goBack();
+    await page.waitForFunction(() => !document.documentElement.classList.contains("chart-alone") && !document.fullscreenElement);
+    assert.equal(page.url(), startedAt);
+    await waitAtRest(page);
+    await page.close();
+  });
+});
+
+describe("a finger's targets on every touch screen", () => {
+  // Every control, the chart's menu items and the dialogs' buttons: 44 px
+  // with 16 px text wherever there is touch, a tablet's window size too;
+  // the menu's items at least 24 px with a mouse. The highlighted item
+  // reads at 4.5:1 or more.
+  const luminance = (rgb) => {
+    const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const contrast = (a, b) => {
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+  };
+  for (const [name, viewport, touch] of [["a tablet", TABLET, true], ["a phone", PHONE, true], ["a desktop with a mouse", DESKTOP, false]])
+    test(`on ${name}`, async () => {
+      const { finger, fingerText, menuItem } = await table();
+      const page = await openPage(viewport);
+      if (touch) {
+        const small = await page.evaluate((finger, fingerText) =>
+          [...document.querySelectorAll(".field, .command, #guide-open, #chart-alone")].map((e) => {
+            const r = e.getBoundingClientRect();
+            return { id: e.id, width: r.width, height: r.height, px: parseFloat(getComputedStyle(e).fontSize) };
+          }).filter((c) => c.width < finger || c.height < finger || (c.id !== "chart-alone" && c.px < fingerText)),
+        finger, fingerText);
+        assert.deepEqual(small, [], `every control at least ${finger} px with ${fingerText} px text`);
+        assert.ok(await page.evaluate(() => document.documentElement.scrollWidth) <= viewport.width, "no sideways scrolling");
+      }
+      await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+      const at = await middleOf(page, "#chart");
+      if (touch) {
+        await page.touchscreen.touchStart(at.x, at.y);
+        await page.waitForSelector("#menu:not([hidden])", { timeout: 3000 });
+        await page.touchscreen.touchEnd();
+      } else {
+        await page.mouse.click(at.x, at.y, { button: "right" });
+        await page.waitForSelector("#menu:not([hidden])");
+      }
+      const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => e.getBoundingClientRect().height));
+      const least = touch ? finger : menuItem;
+      assert.ok(items.every((height) => height >= least), `menu items ${items} px, at least ${least}`);
+      // An item with the focus is highlighted.
+      await page.focus("#menu [role=menuitem]");
+      const [text, background] = await page.$eval("#menu [role=menuitem]", (e) =>
+        [getComputedStyle(e).color, getComputedStyle(e).backgroundColor]);
+      assert.ok(contrast(text, background) >= 4.5, `highlight ${text} on ${background}: ${contrast(text, background)}`);
+      if (touch) {
+        await page.keyboard.press("Escape");
+        await page.tap("#Command3");
+        await page.waitForSelector("#box[open]");
+        const dialog = await page.evaluate(() => ({
+          ok: document.getElementById("box-ok").getBoundingClientRect().height,
+          px: parseFloat(getComputedStyle(document.getElementById("box-text")).fontSize),
+        }));
+        assert.ok(dialog.ok >= finger && dialog.px >= fingerText, JSON.stringify(dialog));
+        await page.tap("#box-ok");
+        await waitAtRest(page);
+        await setScale(page); // the tooltip reads a scale
+        await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+        await page.touchscreen.tap(at.x, at.y);
+        await page.waitForSelector("#tip:not([hidden])");
+        assert.ok(await page.$eval("#tip", (e) => parseFloat(getComputedStyle(e).fontSize)) >= fingerText, "the tooltip's text");
+      }
+      await page.close();
+    });
+});
+
+describe("keys under a dialog", () => {
+  // Under a prompt, a message or the guide, Ctrl+S, Ctrl+P and F1 are the
+  // page's: the browser's Save, Print and Help do not open over them, and
+  // the page does nothing with them either.
+  const open = {
+    prompt: (page) => page.click("#Command1"),
+    message: (page) => page.click("#Command3"),
+    guide: (page) => page.keyboard.press("F1"),
+  };
+  for (const [name, opening] of Object.entries(open))
+    test(`under the ${name}, Ctrl+S, Ctrl+P and F1 do nothing`, async () => {
+      const page = await openPage(DESKTOP);
+      await opening(page);
+      await page.waitForSelector("dialog[open]");
+      await page.evaluate(() => {
+        window.keysSeen = [];
+        // After the page's own listeners, on the way out.
+        window.addEventListener("keydown", (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+        window.print = () => window.keysSeen.push(["printed"]);
+      });
+      const which = await page.$eval("dialog[open]", (e) => e.id);
+      for (const key of ["KeyS", "KeyP"]) {
+        await page.keyboard.down("Control");
+        await page.keyboard.press(key);
+        await page.keyboard.up("Control");
+      }
+      await page.keyboard.press("F1");
+      const seen = await page.evaluate(() => window.keysSeen.filter(([key]) => key !== "Control"));
+      assert.deepEqual(seen, [["s", true], ["p", true], ["F1", true]]);
+      assert.deepEqual(await page.$$eval("dialog[open]", (all) => all.map((e) => e.id)), [which], "no other dialog opened");
+      await page.close();
+    });
+});
