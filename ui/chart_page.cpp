@@ -216,11 +216,24 @@ bool paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page,
 }
 
 // A print preview keeps every call it is given until it closes, as a picture
-// of some hundred bytes a call: a large record (a dot a call) would be held
-// there again many times over. It gets the drawing as one image at the
-// screen's resolution instead, what it shows of the page; printers and PDF
-// files get the shapes themselves.
+// of some hundred bytes a call (measured: 109 MiB for a million dots drawn
+// in batches): a large record would be held there again many times over. It
+// gets the drawing as one image at the screen's resolution instead, what it
+// shows of the page, where that takes less; printers and PDF files always
+// get the shapes themselves.
 constexpr qreal PREVIEW_DPI = 96;
+constexpr std::size_t PICTURE_BYTES_PER_CALL = 110;
+
+QSize previewImageSize(const QRectF& chart, const QPaintDevice& device)
+{
+    return (chart.size() * PREVIEW_DPI / device.logicalDpiX()).toSize().expandedTo(QSize(1, 1));
+}
+
+bool smallerAsImage(const QRectF& chart, const ChartPage& page, const QPaintDevice& device)
+{
+    const QSize image = previewImageSize(chart, device);
+    return page.drawing->items().size() * PICTURE_BYTES_PER_CALL > std::size_t(image.width()) * image.height() * 4;
+}
 
 } // namespace
 
@@ -233,8 +246,7 @@ namespace {
 
 bool paintDrawingAsImage(QPainter& painter, const QRectF& chart, const ChartPage& page, const PaintProgress& progress)
 {
-    const qreal scale = PREVIEW_DPI / painter.device()->logicalDpiX();
-    QImage image((chart.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage image(previewImageSize(chart, *painter.device()), QImage::Format_RGB32);
     QPainter onImage(&image);
     const bool whole = paintDrawing(onImage, QRectF(QPointF(0, 0), image.size()), page, progress);
     onImage.end();
@@ -292,8 +304,9 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const Pain
     const QRectF chart = chartRect(QRectF(0, top, area.width(), area.height() - top), page.chart.size());
     bool whole = true;
     if (!chart.isEmpty() && drawnAgain(page)) {
-        whole = keepsEveryCall(device) ? paintDrawingAsImage(painter, chart, page, progress)
-                                       : paintDrawing(painter, chart, page, progress);
+        whole = keepsEveryCall(device) && smallerAsImage(chart, page, device)
+                    ? paintDrawingAsImage(painter, chart, page, progress)
+                    : paintDrawing(painter, chart, page, progress);
     } else if (!chart.isEmpty()) {
         // Each pixel of the chart becomes a sharp square: a lone dot stays a
         // dot. Lossless: a PDF would otherwise hold the chart as a JPEG.

@@ -32,6 +32,7 @@ private slots:
     void ctrlPShowsThePrintPreview();
     void cancelledPageLeavesNothing_data();
     void cancelledPageLeavesNothing();
+    void previewShowsAFullRecord();
 };
 
 // However long the fields and the scale's answers, the page keeps its nine
@@ -287,8 +288,24 @@ void TestChartPage::ctrlPShowsThePrintPreview()
     QCOMPARE(pageCount, 1);
 }
 
-// A record full to its bound (a path that keeps moving to a new pixel) takes
-// seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
+namespace {
+
+// A record full to its bound: a path that keeps moving to a new pixel, round
+// and round the canvas.
+void fillRecord(Form1& w)
+{
+    Canvas* canvas = w.canvas();
+    canvas->setScale(0, 10, 20, -1);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
+        const double a = double(i) * 0.01;
+        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
+    }
+}
+
+} // namespace
+
+// A record full to its bound takes seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
 // file and says nothing more; in the print preview it closes the preview.
 void TestChartPage::cancelledPageLeavesNothing_data()
 {
@@ -304,14 +321,8 @@ void TestChartPage::cancelledPageLeavesNothing()
     QVERIFY(folder.isValid());
     Form1 w;
     w.show();
-    Canvas* canvas = w.canvas();
-    canvas->setScale(0, 10, 20, -1);
-    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
-    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
-        const double a = double(i) * 0.01;
-        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
-    }
-    QVERIFY(canvas->record().complete());
+    fillRecord(w);
+    QVERIFY(w.canvas()->record().complete());
     const QString path = folder.filePath("траектория.pdf");
     ModalAnswerer answerer;
     if (preview) {
@@ -348,6 +359,37 @@ void TestChartPage::cancelledPageLeavesNothing()
     QCOMPARE(progress.kind, DialogKind::Progress);
     QCOMPARE(progress.title, preview ? QString("Печать графика") : FAILURE_TITLE);
     QCOMPARE(progress.buttons, QStringList{"Отмена"});
+}
+
+// The preview of a full record (drawn for it as one image, the record being
+// too large to hand it shape by shape) shows the drawing: the spiral's ink
+// covers some 5 % of the preview, the text and frame alone under 1 %.
+void TestChartPage::previewShowsAFullRecord()
+{
+    Form1 w;
+    w.show();
+    fillRecord(w);
+    ModalAnswerer answerer;
+    double inked = -1;
+    answerer.handle([&inked](QWidget* modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!pages)
+            return false;
+        pages->fitInView();
+        QCoreApplication::processEvents();
+        const QImage shown = pages->grab().toImage();
+        qsizetype dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128;
+        inked = double(dark) / (double(shown.width()) * shown.height());
+        preview->reject();
+        return true;
+    });
+    printChart(w);
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(inked > 0.03, qPrintable(QString("%1 of the preview inked").arg(inked)));
 }
 
 QTEST_MAIN(TestChartPage)
