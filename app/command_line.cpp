@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -32,17 +33,18 @@ const char* const QT_FLAGS[] = {"reverse", "widgetcount", "testability", "nograb
 // Written as -style=fusion.
 const char* const QT_JOINED_OPTIONS[] = {"style=", "stylesheet=", "qmljsdebugger="};
 
-// Longest argument echoed back, in characters.
+// Longest argument echoed back, in characters; Qt's own reasons are shown whole.
 constexpr qsizetype SHOWN_LENGTH = 80;
+constexpr qsizetype WHOLE = std::numeric_limits<qsizetype>::max();
 
-// An argument as it may be echoed to a terminal: control characters written
-// as escapes (a raw ESC would drive the terminal), cut to SHOWN_LENGTH.
-QString shown(const QString& argument)
+// A text as it may be echoed to a terminal: control characters written as
+// escapes (a raw ESC would drive the terminal), cut to `most` characters.
+QString shown(const QString& argument, qsizetype most = SHOWN_LENGTH)
 {
     QString out;
     qsizetype count = 0;
     for (const char32_t c : argument.toUcs4()) {
-        if (count == SHOWN_LENGTH) {
+        if (count == most) {
             out += QStringLiteral("… (всего знаков: %1)").arg(argument.toUcs4().size());
             break;
         }
@@ -88,9 +90,15 @@ bool listed(const char* const (&list)[N], const QString& word)
     return false;
 }
 
-QStringList withoutQtOptions(const QStringList& arguments)
-{
+struct OwnArguments {
     QStringList left;
+    QString withoutValue; // a Qt option written last, with no value after it
+};
+
+OwnArguments withoutQtOptions(const QStringList& arguments)
+{
+    OwnArguments own;
+    QStringList& left = own.left;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == "--") { // the rest is not options
@@ -98,7 +106,9 @@ QStringList withoutQtOptions(const QStringList& arguments)
             break;
         }
         const QString word = i == 0 ? QString() : optionWord(argument);
-        if (listed(QT_OPTIONS_WITH_VALUE, word) && i + 1 < arguments.size()) {
+        if (listed(QT_OPTIONS_WITH_VALUE, word)) {
+            if (i + 1 == arguments.size())
+                own.withoutValue = argument;
             ++i;
             continue;
         }
@@ -110,14 +120,28 @@ QStringList withoutQtOptions(const QStringList& arguments)
         if (!joined)
             left << argument;
     }
-    return left;
+    return own;
+}
+
+// The first of our options written with a value (--version=3), which they
+// never take; taken out of the arguments.
+QString takeValuedFlag(QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        const QString word = optionWord(arguments[i]).section('=', 0, 0);
+        if (arguments[i].contains('=') && (word == "h" || word == "help" || word == "version"))
+            return arguments.takeAt(i);
+    }
+    return {};
 }
 
 } // namespace
 
 CommandLineAnswer readCommandLine(const QStringList& arguments)
 {
-    const QStringList ours = withoutQtOptions(arguments);
+    const OwnArguments own = withoutQtOptions(arguments);
+    QStringList ours = own.left;
+    const QString valuedFlag = takeValuedFlag(ours);
     QCommandLineParser parser;
     // Read -word as one option, the way Qt's own are written, not as letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -129,6 +153,9 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
 
     if (parser.isSet(help))
         return {CommandLineRequest::PrintUsage, QString::fromUtf8(USAGE_TEXT)};
+    if (!valuedFlag.isEmpty())
+        return {CommandLineRequest::Mistake, mistake(QStringLiteral("параметру «%1» значение не нужно: «%2»")
+                                                         .arg(shown(valuedFlag.section('=', 0, 0)), shown(valuedFlag)))};
     if (parser.isSet(version))
         return {CommandLineRequest::PrintVersion, QStringLiteral("Зарвелон %1\n").arg(ZARVELON_VERSION)};
     if (!parser.unknownOptionNames().isEmpty()) {
@@ -136,6 +163,9 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
         const QString written = ours.contains("-" + name) ? "-" + name : "--" + name;
         return {CommandLineRequest::Mistake, mistake(QStringLiteral("неизвестный параметр «%1»").arg(shown(written)))};
     }
+    if (!own.withoutValue.isEmpty())
+        return {CommandLineRequest::Mistake,
+                mistake(QStringLiteral("у параметра «%1» нет значения").arg(shown(own.withoutValue)))};
     if (!parser.positionalArguments().isEmpty())
         return {CommandLineRequest::Mistake,
                 mistake(QStringLiteral("лишний аргумент «%1»: программа не открывает файлов")
@@ -177,8 +207,8 @@ QString startupFailure(const QStringList& qtWarnings, const QString& fatal)
     if (const QRegularExpressionMatch m = failedPlatform.match(all); m.hasMatch()) {
         const QString why = qtWarnings.isEmpty() ? QString() : qtWarnings.constFirst().trimmed().section('\n', 0, 0);
         return QStringLiteral("zarvelon: платформа Qt «%1» не запустилась%2\n")
-            .arg(shown(m.captured(1)), why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1").arg(shown(why)));
+            .arg(shown(m.captured(1)), why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1").arg(shown(why, WHOLE)));
     }
     const QString first = fatal.trimmed().section('\n', 0, 0);
-    return QStringLiteral("zarvelon: Qt не удалось запуститься: %1\n").arg(shown(first));
+    return QStringLiteral("zarvelon: Qt не удалось запуститься: %1\n").arg(shown(first, WHOLE));
 }

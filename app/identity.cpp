@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTranslator>
 
 void identifyApplication()
@@ -12,11 +10,6 @@ void identifyApplication()
     // Also the X11 instance name the entry's StartupWMClass names.
     QGuiApplication::setApplicationName("zarvelon");
     QGuiApplication::setDesktopFileName(ZARVELON_APP_ID);
-    // The program's settings folder holds the one setting it keeps (the folder
-    // last saved to, in zarvelon.conf) and the history Qt's file dialog keeps
-    // on its own, which would otherwise land beside every other program's.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/zarvelon");
 }
 
 void installRussianTranslation(QCoreApplication& app)

@@ -21,6 +21,10 @@ std::vector<std::size_t> characterStarts(std::string_view utf8)
     return starts;
 }
 
+// Between U+2068 and U+2069: a direction mark typed into a field (a
+// right-to-left override left open) turns nothing after the text.
+std::string isolated(std::string_view text) { return "\u2068" + std::string(text) + "\u2069"; }
+
 } // namespace
 
 std::string dateText(int year, int month, int day)
@@ -45,11 +49,11 @@ std::string charactersSaid(std::size_t count)
 std::string cut(std::string_view utf8, double width, const Advance& advance)
 {
     if (advance(utf8) <= width)
-        return std::string(utf8);
+        return isolated(utf8);
     const std::vector<std::size_t> starts = characterStarts(utf8);
     const std::size_t letters = starts.size() - 1;
     const std::string note = "… (" + charactersSaid(letters) + ")";
-    const auto shown = [&](std::size_t n) { return std::string(utf8.substr(0, starts[n])) + note; };
+    const auto shown = [&](std::size_t n) { return isolated(utf8.substr(0, starts[n])) + note; };
     std::size_t fits = 0, tooLong = letters;
     while (tooLong - fits > 1) {
         const std::size_t middle = (fits + tooLong) / 2;

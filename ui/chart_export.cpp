@@ -9,14 +9,14 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -27,6 +27,9 @@
 #include "ui/chart_page.h"
 #include "ui/form1.h"
 #include "ui/screen_fit.h"
+#include "ui/settings_folder.h"
+#include "ui/typed_text.h"
+#include "ui/whole_file.h"
 
 namespace {
 
@@ -68,18 +71,21 @@ const FileType* typeOfName(const QString& fileName)
     return nullptr;
 }
 
-// The one setting the program keeps: the folder last saved to.
-QSettings programSettings() { return QSettings(QSettings::UserScope, QStringLiteral("zarvelon")); }
-
 // The folder last saved to while it exists; else the user's Pictures folder,
-// or home where there is none.
+// or home where there is none. Without a home folder (HOME unset or no
+// folder, where Qt would say /) the current folder, which a bare name on the
+// command line would mean too; Qt finds Pictures from home as well.
 QString startFolder()
 {
-    const QString last = programSettings().value(FOLDER_KEY).toString();
+    const std::unique_ptr<QSettings> settings = programSettings();
+    const QString last = settings ? settings->value(FOLDER_KEY).toString() : QString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !QFileInfo(home).isDir())
+        return QDir::currentPath();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : home;
 }
 
 // A name ending in .png, .pdf or .csv says the format itself; any other name
@@ -88,8 +94,6 @@ QString nameWithEnding(const QString& fileName, const FileType& chosen)
 {
     return typeOfName(fileName) ? fileName : fileName + '.' + QLatin1String(chosen.suffix);
 }
-
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // Links followed before a loop is assumed, as the kernel's own limit.
 constexpr int MOST_LINKS = 40;
@@ -121,31 +125,70 @@ bool canCreateIn(const QString& folder)
     return probe.open();
 }
 
-// Why the file could not be written, in words a user can act on. Qt's own
-// error text is English and speaks of the temporary file, so the folder is
-// looked at directly; it stays only as the system's detail.
-QString failureReason(const QString& fileName, const QSaveFile& file, bool opened)
+// A full disk's ENOSPC, told apart from one that has room but no free inodes left.
+bool outOfInodes(const QString& folder)
 {
-    const QString detail = QStringLiteral(" Сообщение системы: %1.").arg(file.errorString());
-    if (opened)
-        return QStringLiteral("данные не удалось записать до конца, возможно, на диске нет места.") + detail;
-    const QFileInfo info(fileName);
-    const QString folder = info.absolutePath();
-    if (QFileInfo(folder).isFile())
-        return QStringLiteral("«%1» — это файл, а не папка.").arg(nativePath(folder));
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("папки «%1» нет.").arg(nativePath(folder));
-    if (!canCreateIn(folder))
-        return QStringLiteral("в папку «%1» нельзя записывать.").arg(nativePath(folder));
-    if (info.exists() && !info.isWritable())
+    struct statvfs disk {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && disk.f_files > 0 && disk.f_favail == 0;
+}
+
+// Why there is no room, or empty where the error is another.
+QString noRoom(int error, const QString& folder)
+{
+    if (error == EDQUOT)
+        return QStringLiteral("на диске нет места, отведённого вам (дисковая квота исчерпана).");
+    if (error != ENOSPC)
+        return {};
+    return outOfInodes(folder)
+               ? QStringLiteral("на диске нет места для нового файла: в файловой системе кончились индексные "
+                                "дескрипторы (inode), хотя свободные байты могут быть.")
+               : QStringLiteral("на диске нет места.");
+}
+
+// Why a file or folder may not be written, or empty where the error is another.
+QString noPermission(int error, const QString& folder)
+{
+    if (error == EROFS)
+        return QStringLiteral("в папку «%1» нельзя записывать: диск доступен только для чтения.").arg(shownPath(folder));
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("в папку «%1» нельзя записывать: нет прав.").arg(shownPath(folder));
+    return {};
+}
+
+// Why the file could not be written, in words a user can act on, from the
+// error of the step that failed; the system's own words stay as its detail
+// where there are none better.
+QString failureReason(const QString& fileName, const WholeFile& file)
+{
+    const int error = file.error();
+    const QString detail = QStringLiteral(" Сообщение системы: %1.").arg(qt_error_string(error));
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (file.step() == WholeFile::Step::Checking && (error == EACCES || error == EPERM))
         return QStringLiteral("файл защищён от записи.");
+    if (const QString room = noRoom(error, folder); !room.isEmpty())
+        return file.step() == WholeFile::Step::Writing ? QStringLiteral("данные не удалось записать до конца: ") + room
+                                                       : room;
+    if (file.step() == WholeFile::Step::Writing)
+        return QStringLiteral("данные не удалось записать до конца.") + detail;
+    if (const QString permission = noPermission(error, folder); !permission.isEmpty())
+        return permission;
+    if (error == ENAMETOOLONG)
+        return QStringLiteral("путь к файлу длиннее, чем допускает система: байтов в нём — %1, а можно не больше %2.")
+            .arg(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).size())
+            .arg(PATH_MAX - 1);
+    if (QFileInfo(folder).isFile())
+        return QStringLiteral("«%1» — это файл, а не папка.").arg(shownPath(folder));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("папки «%1» нет.").arg(shownPath(folder));
+    if (error == ENOENT) // a folder that takes no new files, as /proc
+        return QStringLiteral("в папку «%1» нельзя записывать.").arg(shownPath(folder));
     return QStringLiteral("файл с таким именем создать нельзя.") + detail;
 }
 
 // How a message about a name that is a link begins.
 QString linkTo(const QString& target)
 {
-    return QStringLiteral("это символическая ссылка на «%1»").arg(nativePath(target));
+    return QStringLiteral("это символическая ссылка на «%1»").arg(shownPath(target));
 }
 
 // The checks made before anything is written: what the name stands for, and
@@ -168,7 +211,7 @@ QString refusal(const QString& fileName, QString& target)
                                ? QStringLiteral(", а такого файла в папке «%1» нет; по ссылке график записывается "
                                                 "только в обычный файл, который уже есть.")
                                : QStringLiteral(", а папки «%1» нет."))
-                              .arg(nativePath(folder));
+                              .arg(shownPath(folder));
         }
         link += QStringLiteral("; ");
     }
@@ -184,16 +227,16 @@ QString refusal(const QString& fileName, QString& target)
         return link + QStringLiteral("имя файла слишком длинное для файловой системы: байтов в нём — %1, "
                                      "а в папке «%2» можно не больше %3.")
                           .arg(bytes)
-                          .arg(nativePath(info.absolutePath()))
+                          .arg(shownPath(info.absolutePath()))
                           .arg(limit);
     if (!link.isEmpty() && !canCreateIn(info.absolutePath()))
-        return link + QStringLiteral("в папку «%1» нельзя записывать.").arg(nativePath(info.absolutePath()));
+        return link + QStringLiteral("в папку «%1» нельзя записывать.").arg(shownPath(info.absolutePath()));
     return {};
 }
 
-bool writePng(QSaveFile& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
+bool writePng(QIODevice& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
 
-bool writeCsv(QSaveFile& file)
+bool writeCsv(QIODevice& file)
 {
     bool complete = true;
     zarvelon::writePointTable([&file, &complete](std::string_view piece) {
@@ -246,7 +289,7 @@ bool paintWithProgress(QPagedPaintDevice& device, const ChartPage& page, const s
     return whole && !cancelled;
 }
 
-bool writePdf(QSaveFile& file, Form1& window, bool& cancelled)
+bool writePdf(QIODevice& file, Form1& window, bool& cancelled)
 {
     QPdfWriter pdf(&file);
     pdf.setPageLayout(chartPageLayout());
@@ -301,7 +344,7 @@ private:
     bool replaceAllowed(const QString& path)
     {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("«%1» уже существует. Заменить его?").arg(QFileInfo(path).fileName()),
+                        QStringLiteral("«%1» уже существует. Заменить его?").arg(isolated(QFileInfo(path).fileName())),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
@@ -332,6 +375,7 @@ void addChartExport(Form1* window)
 
 void saveChartAs(Form1& window)
 {
+    guardFileDialogHistory();
     SaveDialog dialog(&window, SAVE_TITLE);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -358,8 +402,11 @@ void saveChartAs(Form1& window)
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return;
     const QString fileName = dialog.chosen();
-    if (saveChart(window, fileName, typeOfName(fileName)->format))
-        programSettings().setValue(FOLDER_KEY, QFileInfo(fileName).absolutePath());
+    if (!saveChart(window, fileName, typeOfName(fileName)->format))
+        return;
+    // The one setting the program keeps: the folder last saved to.
+    if (const std::unique_ptr<QSettings> settings = programSettings())
+        settings->setValue(FOLDER_KEY, QFileInfo(fileName).absolutePath());
 }
 
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
@@ -371,11 +418,8 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
     QString target;
     QString reason = refusal(fileName, target);
     if (reason.isEmpty()) {
-        // Until commit() everything goes to a temporary file beside the
-        // target, which the QSaveFile removes unless committed.
-        QSaveFile file(target);
-        const bool opened = file.open(QIODevice::WriteOnly);
-        bool written = opened, cancelled = false;
+        WholeFile file(target);
+        bool written = file.begin(), cancelled = false;
         if (written) {
             switch (format) {
             case ChartFormat::Png:
@@ -389,19 +433,16 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
                 break;
             }
         }
-        // A whole PNG can sit in the file's buffer: a full disk shows only
-        // when it is flushed, and commit() would rename the short file over
-        // the old one. So any error, at any step, stops it here.
-        if (written && file.flush() && file.error() == QFileDevice::NoError && file.commit())
+        if (written && file.commit())
             return true;
         if (cancelled)
-            return false; // the temporary file goes with the QSaveFile; nothing to say
-        reason = failureReason(target, file, opened);
+            return false; // the new file goes with the WholeFile; nothing to say
+        reason = failureReason(target, file);
         if (target != fileName)
             reason = linkTo(target) + QStringLiteral("; ") + reason;
     }
     const QString text = QStringLiteral("Не удалось сохранить график в файл «%1»: %2")
-                             .arg(nativePath(QFileInfo(fileName).absoluteFilePath()), reason);
+                             .arg(shownPath(QFileInfo(fileName).absoluteFilePath()), reason);
     zarvelon::showMessage(text.toStdString(), FAILURE_TITLE, zarvelon::MessageIcon::Error);
     return false;
 }

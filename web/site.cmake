@@ -1,7 +1,8 @@
 # Build steps of the page, run with cmake -P:
 #   MODE=guide   IN = the guide's text file, OUT = the page's guide (an HTML fragment)
-#   MODE=worker  IN = the service worker, OUT = it with the build's name and files in
-#                FILES (full paths; the site is OUT's folder)
+#   MODE=worker  IN = the service worker, OUT = it with the build's name and, for
+#                each file in FILES (full paths; the site is OUT's folder), its
+#                address and SHA-256
 cmake_minimum_required(VERSION 3.20)
 if(MODE STREQUAL "guide")
   file(READ "${IN}" text)
@@ -12,18 +13,22 @@ if(MODE STREQUAL "guide")
 elseif(MODE STREQUAL "worker")
   get_filename_component(site "${OUT}" DIRECTORY)
   set(hashes "")
-  set(names "\"./\"")
+  set(entries "")
   foreach(file IN LISTS FILES)
     file(SHA256 "${file}" hash)
     string(APPEND hashes "${hash}")
     file(RELATIVE_PATH name "${site}" "${file}")
-    string(APPEND names ", \"${name}\"")
+    # The folder's own address is its index.html.
+    if(name STREQUAL "index.html")
+      string(APPEND entries "\n  [\"./\", \"${hash}\"],")
+    endif()
+    string(APPEND entries "\n  [\"${name}\", \"${hash}\"],")
   endforeach()
   file(READ "${IN}" worker)
   string(SHA256 build "${worker}${hashes}")
   string(SUBSTRING "${build}" 0 16 build)
   string(REPLACE "@BUILD@" "${build}" worker "${worker}")
-  string(REPLACE "@FILES@" "${names}" worker "${worker}")
+  string(REPLACE "@FILES@" "${entries}\n" worker "${worker}")
   file(WRITE "${OUT}" "${worker}")
 else()
   message(FATAL_ERROR "site.cmake: unknown MODE '${MODE}'")

@@ -255,6 +255,7 @@ std::map<std::string, std::string> words(const Page& controls)
         {"UNIT_GAP_PX", std::to_string(page::UNIT_GAP_PX)},
         {"SCALE_TOP_PX", std::to_string(page::SCALE_TOP_PX)},
         {"CHART_GAP_PT", number(page::CHART_GAP_POINTS)},
+        {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
         {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
         {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},
         {"GUIDE_TITLE", escaped(window::GUIDE.title)},

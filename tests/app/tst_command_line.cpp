@@ -67,6 +67,14 @@ void TestCommandLine::answersWithoutOpeningTheWindow_data()
         << QStringList{"\x1b]0;TITLE\x07"} << 2 << "" << QStringLiteral("лишний аргумент «\\e]0;TITLE\\x07»");
     QTest::newRow("control characters in an option are escaped")
         << QStringList{"--\x1b[31mred\x7f"} << 2 << "" << QStringLiteral("неизвестный параметр «--\\e[31mred\\x7f»");
+    QTest::newRow("a Qt option with no value says so")
+        << QStringList{"-style", "fusion", "-platform"} << 2 << "" << QStringLiteral("у параметра «-platform» нет значения");
+    QTest::newRow("--version=3 is a mistake")
+        << QStringList{"--version=3"} << 2 << "" << QStringLiteral("параметру «--version» значение не нужно: «--version=3»");
+    QTest::newRow("--help= is a mistake")
+        << QStringList{"--help="} << 2 << "" << QStringLiteral("параметру «--help» значение не нужно: «--help=»");
+    QTest::newRow("-h=1 is a mistake, whatever follows")
+        << QStringList{"-h=1", "--version"} << 2 << "" << QStringLiteral("параметру «-h» значение не нужно: «-h=1»");
     QTest::newRow("a huge argument is cut")
         << QStringList{QString(130000, 'x')} << 2 << ""
         << QStringLiteral("лишний аргумент «%1… (всего знаков: 130000)»").arg(QString(80, 'x'));
@@ -130,6 +138,11 @@ void TestCommandLine::qtStartFailureEndsWithOneLine_data()
     QTest::newRow("an unknown platform") << QStringList{"-platform", "nonsense"}
                                          << QStringLiteral("платформы Qt «nonsense» нет, есть: ");
     QTest::newRow("no display") << QStringList() << QStringLiteral("окно открыть негде: не задан дисплей");
+    // Qt's own reason, longer than an echoed argument may be, is never cut.
+    QTest::newRow("an empty platform")
+        << QStringList{"-platform", ""}
+        << QStringLiteral("Qt не удалось запуститься: This application failed to start because no Qt platform plugin "
+                          "could be initialized. Reinstalling the application may fix this problem.\n");
     QTest::newRow("a display that cannot be opened")
         << QStringList{"-platform", "xcb", "-display", ":4097"}
         << QStringLiteral("не удалось подключиться к дисплею «:4097»");

@@ -50,13 +50,14 @@ void TestPrintedPage::cutKeepsWholeCharacters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("width");
     QTest::addColumn<QString>("shown");
-    const QString digits(30, '1'), letters(30, QChar(0x436));
-    QTest::newRow("fits as typed") << digits << 30.0 << digits;
-    // The note "… (30 знаков)" is 21 bytes: 4 digits fit beside it in 25.
-    QTest::newRow("cut with its length") << digits << 25.0 << "1111… (30 знаков)";
-    // Two letters are 4 bytes; a third would need 27: 26 would split it.
-    QTest::newRow("Cyrillic cut between letters, counted as letters") << letters << 26.0 << "жж… (30 знаков)";
-    QTest::newRow("no room: the note alone") << digits << 1.0 << "… (30 знаков)";
+    const QString digits(40, '1'), letters(30, QChar(0x436));
+    QTest::newRow("fits as typed") << digits << 40.0 << digits;
+    // The note "… (40 знаков)" is 21 bytes, the isolating marks around a cut
+    // text 6: 4 digits fit beside them in 31.
+    QTest::newRow("cut with its length") << digits << 31.0 << "1111… (40 знаков)";
+    // Two letters are 4 bytes; a third would need 33: 32 would split it.
+    QTest::newRow("Cyrillic cut between letters, counted as letters") << letters << 32.0 << "жж… (30 знаков)";
+    QTest::newRow("no room: the note alone") << digits << 1.0 << "… (40 знаков)";
 }
 
 void TestPrintedPage::cutKeepsWholeCharacters()
@@ -64,14 +65,19 @@ void TestPrintedPage::cutKeepsWholeCharacters()
     QFETCH(QString, text);
     QFETCH(double, width);
     QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(zarvelon::page::cut(text.toStdString(), width, bytes)), shown);
+    // Shown between the marks that isolate its direction, the note after them.
+    const QString isolated = QString(QChar(0x2068)) + shown.section("…", 0, 0) + QChar(0x2069) +
+                             (shown.contains("…") ? "…" + shown.section("…", 1) : QString());
+    QCOMPARE(QString::fromStdString(zarvelon::page::cut(text.toStdString(), width, bytes)), isolated);
 }
 
 void TestPrintedPage::scaleLineKeepsTypedMarks()
 {
     using zarvelon::page::scaleLine;
     QCOMPARE(QString::fromStdString(scaleLine("", "", "", "", 1000, bytes)), QString("Масштаб не задан."));
-    QCOMPARE(QString::fromStdString(scaleLine("%2", "10", "%1", "1,5", 1000, bytes)),
+    QCOMPARE(QString::fromStdString(scaleLine("%2", "10", "%1", "1,5", 1000, bytes))
+                 .remove(QChar(0x2068))
+                 .remove(QChar(0x2069)),
              QString("Масштаб: по оси x — %2, по оси y — 10. Цена деления: по оси x — %1, по оси y — 1,5."));
 }
 

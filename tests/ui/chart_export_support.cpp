@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <unistd.h>
 
 #include "app/identity.h"
 #include "testing/modal_answerer.h"
@@ -100,7 +101,7 @@ void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter
     });
 }
 
-QString shownText(QString text) { return text.remove(QChar(0x200B)); }
+QString shownText(QString text) { return text.remove(QChar(0x200B)).remove(QChar(0x2068)).remove(QChar(0x2069)); }
 
 void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed)
 {
@@ -122,4 +123,35 @@ void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QStr
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         return true;
     });
+}
+
+namespace {
+constexpr uid_t NOBODY = 65534;
+constexpr gid_t NOGROUP = 65534;
+} // namespace
+
+Unprivileged::Unprivileged()
+{
+    if (::geteuid() != 0)
+        return;
+    if (::setegid(NOGROUP) != 0) {
+        why_ = QString("root cannot act as nobody here: %1").arg(qt_error_string(errno));
+    } else if (::seteuid(NOBODY) != 0) {
+        why_ = QString("root cannot act as nobody here: %1").arg(qt_error_string(errno));
+        if (::setegid(0) != 0)
+            qFatal("cannot take root's group again");
+    } else {
+        switched_ = true;
+    }
+}
+
+Unprivileged::~Unprivileged()
+{
+    if (switched_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+        qFatal("cannot become root again");
+}
+
+bool giveToUnprivileged(const QString& path)
+{
+    return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), NOBODY, NOGROUP) == 0;
 }

@@ -41,5 +41,26 @@ void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter
 void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QString& typed);
 
 // A message box's text as the user reads it: the box may add zero-width
-// spaces where a long path can break.
+// spaces where a long path can break, and each path stands between the
+// invisible marks that isolate its direction.
 QString shownText(QString text);
+
+// As root, the process acts as nobody (its rights on files, its quota) while
+// this lives, so that a row about a permission can fail where the tests run
+// as root; as a user, it stays that user.
+class Unprivileged {
+public:
+    Unprivileged();
+    ~Unprivileged();
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+    // Why root could not become nobody (no CAP_SETUID), for QSKIP; else empty.
+    QString unavailable() const { return why_; }
+
+private:
+    bool switched_ = false;
+    QString why_;
+};
+
+// Gives a file or folder to the user Unprivileged becomes; true as a user.
+bool giveToUnprivileged(const QString& path);

@@ -51,6 +51,9 @@ void TestChartPage::pageKeepsItsLayoutWhateverTheFields_data()
     QTest::newRow("every field long, wide letters") << wide << QStringList() << "(1 001 знак)";
     QTest::newRow("spaces and long answers") << QStringList(9, QString("1 ").repeated(3000))
                                              << QStringList(4, QString("9").repeated(5000)) << "(5 000 знаков)";
+    // Isolated, the override turns only the value's own digits, not the note after it.
+    QTest::newRow("an unclosed right-to-left override")
+        << QStringList{QChar(0x202E) + QString("12").repeated(16383)} << QStringList() << "(32 767 знаков)";
 }
 
 void TestChartPage::pageKeepsItsLayoutWhateverTheFields()

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -308,8 +309,6 @@ void TestChartSave::failedSaveLeavesNothing()
     QFETCH(QString, target);
     QFETCH(QString, reason);
     QFETCH(bool, readOnly);
-    if (readOnly && geteuid() == 0)
-        QSKIP("root writes into a read-only folder");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     // A regular file (where a folder is wanted), a folder with a file in it,
@@ -324,8 +323,10 @@ void TestChartSave::failedSaveLeavesNothing()
     QVERIFY(QFile::link("nowhere.png", folder.filePath("dangling.png")));
     QVERIFY(QFile::link("/proc/version", folder.filePath("toversion.png")));
     const QFile::Permissions writable = QFile(folder.path()).permissions();
+    // Root writes into a read-only folder: its row runs as nobody, the folder and the old file nobody's.
     if (readOnly)
-        QVERIFY(QFile(folder.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(giveToUnprivileged(folder.path()) && giveToUnprivileged(folder.filePath("траектория.png")) &&
+                QFile(folder.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
     const QStringList before = entries(folder.path());
 
     Form1 w;
@@ -341,9 +342,16 @@ void TestChartSave::failedSaveLeavesNothing()
     ModalAnswerer answerer;
     answerer.acknowledge();
     const QString path = QDir::isAbsolutePath(target) ? target : folder.filePath(target);
-    const bool saved = saveChart(w, path, ChartFormat::Png);
+    std::optional<Unprivileged> asNobody;
+    if (readOnly)
+        asNobody.emplace();
+    const QString cannotSwitch = asNobody ? asNobody->unavailable() : QString();
+    const bool saved = cannotSwitch.isEmpty() && saveChart(w, path, ChartFormat::Png);
+    asNobody.reset();
     if (readOnly)
         QFile(folder.path()).setPermissions(writable);
+    if (!cannotSwitch.isEmpty())
+        QSKIP(qPrintable(cannotSwitch));
 
     QVERIFY(!saved);
     QVERIFY(answerer.allAnswered());

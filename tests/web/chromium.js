@@ -5,8 +5,8 @@ import puppeteer from "puppeteer-core";
 
 const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
 
-export const launchChromium = () =>
+export const launchChromium = (args = []) =>
   puppeteer.launch({
     executablePath: CHROMIUM,
-    args: ["--disable-gpu", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
+    args: ["--disable-gpu", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), ...args],
   });

@@ -83,7 +83,8 @@ describe("save, print and the guide", () => {
       const run = async (command, ...args) => (await promisify(execFile)(command, args, { maxBuffer: 1 << 28 })).stdout;
       return {
         info: await run("pdfinfo", pdf),
-        text: (await run("pdftotext", "-layout", pdf, "-")).replace(/\s+/g, " "),
+        // Less the invisible marks that isolate each value's direction.
+        text: (await run("pdftotext", "-layout", pdf, "-")).replace(/[\u2068\u2069]/g, "").replace(/\s+/g, " "),
         bbox: await run("pdftotext", "-bbox", pdf, "-"),
         images: (await run("pdfimages", "-list", pdf)).split("\n").slice(2).filter(Boolean),
       };

@@ -1,7 +1,7 @@
 // How the page loads: offline, a new build, from a file, before the engine is ready.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { cp, mkdtemp, readFile, rm, utimes, writeFile } from "node:fs/promises";
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
@@ -11,6 +11,7 @@ import {
 import { PredefinedNetworkConditions } from "puppeteer-core";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
+import { cacheName, rebuildWorker } from "./site_builds.js";
 
 describe("loading", () => {
   test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
@@ -67,20 +68,18 @@ describe("loading", () => {
       const [first] = await page.evaluate(() => caches.keys());
       // The first visit's cache is there to be replaced, not missing.
       assert.match(first ?? "", /^zarvelon-[0-9a-f]{16}$/);
-      // The next build: another page and so another cache name.
-      const worker = path.join(folder, "sw.js"), index = path.join(folder, "index.html");
-      await writeFile(worker, (await readFile(worker, "utf8")).replace(/zarvelon-[0-9a-f]{16}/, "zarvelon-0123456789abcdef"));
+      // The next build: another page, and the build's worker step run for
+      // it, so another cache name.
+      const index = path.join(folder, "index.html");
       await writeFile(index, (await readFile(index, "utf8")).replace("</main>", "<p id=\"next-build\">next</p></main>"));
-      // A later upload: the server's Last-Modified, in whole seconds, must differ.
-      const later = new Date(Date.now() + 60000);
-      for (const file of [worker, index])
-        await utimes(file, later, later);
+      await rebuildWorker(folder);
+      const next = await cacheName(folder);
       await visit();
-      await page.waitForFunction(async () => {
+      await page.waitForFunction(async (next) => {
         const names = await caches.keys();
-        return names.length === 1 && names[0] === "zarvelon-0123456789abcdef";
-      }, { timeout: 10000 });
-      assert.notEqual(first, "zarvelon-0123456789abcdef");
+        return names.length === 1 && names[0] === next;
+      }, { timeout: 10000 }, next);
+      assert.notEqual(first, next);
       await page.goto(own.origin);
       assert.equal(await page.$eval("#next-build", (e) => e.textContent), "next");
     } finally {

@@ -20,9 +20,8 @@
   // Two taps this close in time and place show the chart alone, or return.
   const DOUBLE_TAP_MS = 350;
   const DOUBLE_TAP_SLOP_PX = 30;
-  const COPY_REFUSED =
-    "Браузер не дал скопировать график в буфер обмена.\n" +
-    "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
+  const COPY_REFUSED = "Браузер не дал скопировать график в буфер обмена.";
+  const COPY_ALLOW = "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
   const SAVE_NAME = "траектория.png";
   const TABLE_NAME = "траектория.csv";
   const LOADING = "Программа загружается…";
@@ -40,6 +39,9 @@
   let ready = false, failed = false;
   // A click that came before the engine was ready, carried out once it is.
   let pendingCommand = null;
+  // Settled once the engine has loaded or failed to.
+  let engineSettled;
+  const engineLoaded = new Promise((resolve) => (engineSettled = resolve));
   let tipTimer = 0, pressTimer = 0, pressStart = null, lastTap = null;
   // The finger that opened the menu by a long press lifts over an item: that
   // is no choice. An item is chosen by a press that starts in the menu, or keys.
@@ -101,6 +103,7 @@
     port.state.busy = false;
     say("");
     document.documentElement.classList.remove("loading");
+    engineSettled();
     if (pendingCommand !== null) {
       const command = pendingCommand;
       pendingCommand = null;
@@ -114,6 +117,7 @@
     pendingCommand = null;
     document.documentElement.classList.remove("loading");
     say(LOAD_FAILED, true);
+    engineSettled();
   }
 
   async function loadEngine() {
@@ -291,8 +295,10 @@
     } catch (refusal) {
       port.state.busy = true;
       try {
-        // Titled as the menu's item that copies.
-        await port.showMessage(COPY_REFUSED, $("copy-chart").textContent, "warning");
+        // Titled as the menu's item that copies. Outside a secure context no
+        // setting helps: the notice says what does.
+        const remedy = window.isSecureContext ? COPY_ALLOW : $("insecure").textContent;
+        await port.showMessage(COPY_REFUSED + "\n" + remedy, $("copy-chart").textContent, "warning");
       } finally {
         port.state.busy = false;
       }
@@ -605,6 +611,20 @@
 
   // ----- the guide -----
 
+  // Read once; again after a failure.
+  let guideText = null;
+  function readGuide() {
+    guideText ??= fetch("guide.html").then((response) => {
+      if (!response.ok)
+        throw new Error(response.statusText);
+      return response.text();
+    }).catch((failure) => {
+      guideText = null;
+      throw failure;
+    });
+    return guideText;
+  }
+
   // The guide's text as the build made it, for finding in; the match is
   // marked in place of that text, and found again from it.
   let guideSource = null, found = -1;
@@ -651,10 +671,7 @@
       return;
     if (!text.firstChild) {
       try {
-        const response = await fetch("guide.html");
-        if (!response.ok)
-          throw new Error(response.statusText);
-        text.innerHTML = await response.text();
+        text.innerHTML = await readGuide();
       } catch (failure) {
         text.textContent = "Инструкция не загрузилась. Обновите страницу, когда будет связь.";
       }
@@ -784,6 +801,7 @@
       }
     });
 
+    $("insecure").hidden = window.isSecureContext;
     $("chart-alone").addEventListener("click", toggleChartAlone);
     window.addEventListener("popstate", () => {
       if (chartAlone() && !history.state?.chartAlone)
@@ -797,10 +815,32 @@
     $("txt1").focus();
   }
 
+  // ----- the service worker -----
+
+  // Every file of the site kept for the next visit without the network. A
+  // new build's worker, once installed, waits until this page holds all it
+  // needs of its own build (the engine and the guide), so that no page
+  // mixes two builds; then it may take over.
+  async function keepOffline() {
+    const registration = await navigator.serviceWorker.register("sw.js");
+    await engineLoaded;
+    const takeOverOnceInstalled = (worker) => {
+      if (worker?.state === "installed")
+        readGuide().catch(() => {}).then(() => worker.postMessage("zarvelon-take-over"));
+      else
+        worker?.addEventListener("statechange", () => takeOverOnceInstalled(worker), { once: true });
+    };
+    takeOverOnceInstalled(registration.waiting);
+    takeOverOnceInstalled(registration.installing);
+    registration.addEventListener("updatefound", () => takeOverOnceInstalled(registration.installing));
+    // A new build looked for now: the browser's own check after a visit may
+    // be put off for as long as the page keeps its worker busy.
+    registration.update().catch(() => {});
+  }
+
   // The script comes after the window in the page, so the window is there.
   wire();
   loadEngine();
-  // Every file of the site kept for the next visit without the network.
   if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+    keepOffline().catch(() => {});
 })();

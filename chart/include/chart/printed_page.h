@@ -67,7 +67,9 @@ std::string charactersSaid(std::size_t count);
 using Advance = std::function<double(std::string_view utf8)>;
 
 // The text as typed where it fits `width`; else as much of its beginning as
-// fits with «… (N знаков)», its full length in characters.
+// fits with «… (N знаков)», its full length in characters. The text is
+// isolated (U+2068 … U+2069), so that a direction mark typed into it turns
+// nothing after it.
 std::string cut(std::string_view utf8, double width, const Advance& advance);
 
 // The room for a field's value on a text line `lineWidth` wide, given the

@@ -185,4 +185,11 @@ struct Guide {
 inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
     "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть"};
 
+// The page at an address that is no secure context (plain http from another
+// computer): the browser then keeps no copy for offline use, offers no
+// install and gives no clipboard. One line above the window says so.
+inline constexpr const char* PAGE_INSECURE =
+    "Без сети, установка и копирование графика работают только по адресу https:// или с этого же компьютера "
+    "(localhost).";
+
 } // namespace zarvelon::window

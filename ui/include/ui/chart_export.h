@@ -11,8 +11,9 @@ enum class ChartFormat { Png, Pdf, Csv };
 // «Сохранить график…» and «Печать графика…» on the window's canvas.
 void addChartExport(Form1* window);
 
-// Asks for a file in Qt's file dialog, opened in the folder last saved to,
-// then saves there. A typed name is one name, quotes and all.
+// Asks for a file in Qt's file dialog, opened in the folder last saved to
+// (else Pictures, home, or without a home the current folder), then saves
+// there. A typed name is one name, quotes and all.
 void saveChartAs(Form1& window);
 
 // Writes the chart whole or not at all: the PNG is the canvas's own image,
@@ -22,7 +23,9 @@ void saveChartAs(Form1& window);
 // FIFO, a device, a socket; a link is followed only to a regular file) or too
 // long for its file system is refused before anything is written. On failure
 // a message names the file and the reason, the old file stays as it was and
-// no file is left. True once the file is written.
+// no file is left. A replaced file keeps its mode, and its owner and group
+// where this process may set them; its other hard links keep the old data.
+// True once the file is written.
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format);
 
 // Qt's print preview of the page, with its print dialog.
