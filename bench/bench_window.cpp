@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <cpuid.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
+#include "chart/plot_list.h"
 #include "app/identity.h"
 #include "services/services.h"
 #include "services/window_layout.h"
@@ -101,14 +103,41 @@ private:
     int paints_ = 0;
 };
 
+// Whether the upper halves of the wide vector registers are in use (the
+// processor's XINUSE state), or -1 where the processor does not say.
+int wideUpperHalvesInUse()
+{
+#if defined(__x86_64__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & 4)) // XGETBV with ECX = 1
+        return -1;
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return int((low >> 2) & 1);
+#else
+    return -1;
+#endif
+}
+
+// Leaves the upper halves of one wide register in use, as code built for
+// the wide registers may leave them for Plot's loop.
+void dirtyUpperHalves()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx"))
+        asm volatile("vpcmpeqd %%ymm15, %%ymm15, %%ymm15" ::: "xmm15");
+#endif
+}
+
 // The Plot button of a shown window, through runPlot, the Qt services and the
 // canvas, then the one screen repaint that follows it.
 void plot(benchmark::State& state, Path path, double t)
 {
     Form1 window;
-    const auto values = zarvelon::plotRecordOf(flight(path, t), 0).inputs;
+    const zarvelon::MotionInputs in = flight(path, t);
+    const double values[] = {in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C};
     for (int i = 0; i < 9; ++i)
-        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[std::size_t(i)])));
+        window.field(i)->setText(QString::fromStdString(zarvelon::formatNumber(values[i])));
     window.chartExtents() = extentsFor(path, t);
     auto* button = window.findChild<QPushButton*>("Command4");
     auto* canvas = window.canvas();
@@ -120,7 +149,9 @@ void plot(benchmark::State& state, Path path, double t)
         return;
     }
     const int firstPaint = watch.paints();
+    int upperAtClick = -1;
     for (auto _ : state) {
+        upperAtClick = wideUpperHalvesInUse();
         button->click();
         if (!watch.waitForPaint()) {
             failBenchmark(state, "the plot was never shown");
@@ -130,37 +161,58 @@ void plot(benchmark::State& state, Path path, double t)
     benchmark::DoNotOptimize(canvas->image().constBits());
     // The points the last Plot drew, as it keeps them (its counter is
     // accumulated, so not exactly 1000·t + 1).
-    const auto points = std::int64_t(zarvelon::lastPlot().points);
+    const auto points = std::int64_t(zarvelon::plotsSinceClear().back().points);
     state.SetItemsProcessed(points * state.iterations());
     state.counters["points"] = double(points);
+    // Whether the upper halves of the wide registers were in use when Plot
+    // was clicked, the state its clearing finds.
+    state.counters["upper"] = upperAtClick;
     // Screen repaints of the canvas per plot: one.
     state.counters["repaints"] = double(watch.paints() - firstPaint) / double(state.iterations());
 }
 
-// runPlot's loop with the drawing taken out: accumulate τ, evaluate the
-// flight, hand both coordinates on in single precision.
-void bareLoop(benchmark::State& state, Path which, double t)
+// Plot's floor: its walk over the flight with the drawing taken out, the
+// arithmetic alone, in the same stretches, each point's coordinates handed
+// on in single precision. PairedFlight does x's and y's divisions as one
+// packed division, with at's bits (tst_numeric_rules holds it to them).
+// With Upper::Dirty the upper halves are left in use instead of cleared, to
+// show what clearWideVectorState saves on this processor.
+enum class Upper { Cleared, Dirty };
+template <Upper upper>
+[[gnu::noinline]] zarvelon::Stretch floorStretch(const zarvelon::Flight& path, double from, double end)
+{
+    if constexpr (upper == Upper::Cleared)
+        zarvelon::clearWideVectorState(); // as each stretch of Plot does
+    else
+        dirtyUpperHalves();
+    return zarvelon::walkFlight(path, from, end, zarvelon::PROGRESS_EVERY, [](zarvelon::FloatPoint p) {
+        benchmark::DoNotOptimize(p.x);
+        benchmark::DoNotOptimize(p.y);
+    });
+}
+
+template <Upper upper>
+void floorLoop(benchmark::State& state, Path which, double t)
 {
     const zarvelon::Flight path = zarvelon::Flight::of(flight(which, t));
     std::int64_t points = 0;
     std::uint64_t drawn = 0;
     for (auto _ : state) {
-        zarvelon::clearWideVectorState(); // as each stretch of Plot does
         drawn = 0;
-        for (double tau = 0; tau <= t;) {
-            const zarvelon::Point p = path.at(tau);
-            float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
-            benchmark::DoNotOptimize(x);
-            benchmark::DoNotOptimize(y);
-            ++drawn;
-            if (!zarvelon::advanceTau(tau))
-                break;
+        for (zarvelon::Stretch s{0, false, 0}; !s.ended;) {
+            s = floorStretch<upper>(path, s.tau, t);
+            drawn += s.points;
         }
         points += std::int64_t(drawn);
     }
+    // The state the last stretch left: a dirty run that finds them clear measures nothing.
+    const int inUse = wideUpperHalvesInUse();
+    if (upper == Upper::Dirty && inUse == 0)
+        failBenchmark(state, "the upper halves were not left in use");
     state.SetItemsProcessed(points);
     state.counters["points"] = double(drawn);
     state.counters["repaints"] = 0; // as noPointCounters: every run reports the same counters
+    state.counters["upper"] = inUse;
 }
 
 // After a timed run: its tidying up, untimed, then the benchmark stopped
@@ -181,6 +233,7 @@ void noPointCounters(benchmark::State& state)
 {
     state.counters["points"] = 0;
     state.counters["repaints"] = 0;
+    state.counters["upper"] = -1;
 }
 
 // Set scale through the window, its four questions answered, to the repaint
@@ -327,10 +380,11 @@ int main(int argc, char** argv)
     for (double t : {1, 100, 10'000}) {
         const std::string at = "/t=" + zarvelon::formatNumber(t);
         add("plot" + at, plot, Path::Across, t);
-        add("bare loop" + at, bareLoop, Path::Across, t);
+        add("floor loop" + at, floorLoop<Upper::Cleared>, Path::Across, t);
     }
     add("plot/leaving t=10000", plot, Path::Leaving, 10'000);
-    add("bare loop/leaving t=10000", bareLoop, Path::Leaving, 10'000);
+    add("floor loop/leaving t=10000", floorLoop<Upper::Cleared>, Path::Leaving, 10'000);
+    add("floor loop/upper halves in use t=10000", floorLoop<Upper::Dirty>, Path::Across, 10'000);
     // One tick per axis: what the four dialogs cost alone.
     add("set scale/9999 ticks", setScale, 9999);
     add("set scale/1 tick", setScale, 1);

@@ -1,8 +1,10 @@
 #include "chart/plot.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -11,6 +13,8 @@
 #include "calc/field_reading.h"
 #include "calc/motion.h"
 #include "calc/numeric_rules.h"
+#include "path_watch.h"
+#include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "services/services.h"
 
@@ -22,10 +26,6 @@ const std::string PLOT_TITLE = "Построение графика";
 const std::string NO_SCALE_TEXT = "Сначала задайте масштаб графика кнопкой «задание масштаба».";
 const std::string ZERO_MASS_TEXT = "Масса m должна быть отлична от нуля.";
 const std::string PROGRESS_LABEL = "Идёт построение траектории…";
-
-// Points between two looks at the clock: often enough for the progress to
-// move smoothly, rarely enough that the looks do not show in the plot's time.
-constexpr std::uint64_t PROGRESS_EVERY = 1 << 14;
 
 // The coordinate system of the last Set scale, with the same margin under the
 // x axis, so the path's origin lies on the drawn axis.
@@ -45,44 +45,29 @@ std::optional<Extents> storedExtents()
     return Extents{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(-axisMargin(*y))};
 }
 
-// Where a stretch of the plot stopped: the τ of the next point, or the end,
-// and how many points it drew.
-struct Stretch {
-    double tau;
-    bool ended;
-    std::uint64_t points;
-};
-
-// Up to PROGRESS_EVERY points from tau on, each drawn by its own call right
-// after it is computed, τ accumulated one step at a time. The plot ends past
-// `end`, or where the counter no longer grows (nothing new would be drawn).
-// Kept out of line and apart from the progress, so that the loop stays this
-// tight: a few instructions around the call, whose fast test the arithmetic
-// of the next points overlaps. (Adding τ up a few points ahead cost more in
-// loads and stores around each call than it saved.)
-[[gnu::noinline]] Stretch plotStretch(const Flight& path, double tau, const double end)
+// Up to PROGRESS_EVERY points from `from` on, each drawn by its own call
+// right after it is computed. Kept out of line and apart from the progress,
+// so that the loop stays this tight: a few instructions around the call,
+// whose fast test the arithmetic of the next points overlaps. (Adding τ up a
+// few points ahead cost more in loads and stores around each call than it
+// saved.)
+[[gnu::noinline]] Stretch plotStretch(const Flight& flight, double from, const double end)
 {
     clearWideVectorState(); // the progress shown between stretches may use them again
-    const Flight flight = path;
-    for (std::uint64_t drawn = 0; drawn < PROGRESS_EVERY; ++drawn) {
-        if (!(tau <= end))
-            return {tau, true, drawn};
-        const Point p = flight.at(tau);
-        plotPoint(static_cast<float>(p.x), static_cast<float>(p.y));
-        if (!advanceTau(tau))
-            return {tau, true, drawn + 1};
-    }
-    return {tau, false, PROGRESS_EVERY};
+    return walkFlight(flight, from, end, PROGRESS_EVERY, [](FloatPoint p) { plotPoint(p.x, p.y); });
 }
 
 // Stretch after stretch from τ = 0, until the flight ends or goOn(τ reached)
-// says to stop between two stretches. The count of points drawn.
-template <class GoOn>
-std::uint64_t plotStretches(const Flight& flight, const double end, GoOn goOn)
+// says to stop between two stretches; each stretch drawn is told to
+// drew(its first τ, its count of points). The count of points drawn.
+template <class Drew, class GoOn>
+std::uint64_t plotStretches(const Flight& flight, const double end, Drew drew, GoOn goOn)
 {
     std::uint64_t drawn = 0;
     for (Stretch s{0, false, 0}; !s.ended;) {
-        s = plotStretch(flight, s.tau, end);
+        const double first = s.tau;
+        s = plotStretch(flight, first, end);
+        drew(first, s.points);
         drawn += s.points;
         if (!s.ended && !goOn(s.tau))
             break;
@@ -96,6 +81,22 @@ std::uint64_t plotStretches(const Flight& flight, const double end, GoOn goOn)
 
 } // namespace
 
+std::uint64_t surePoints(double tau, double end, std::uint64_t most)
+{
+    // Each sum τ + step is rounded by at most half an ulp of the largest
+    // magnitude a sum can have, below 2·|end| + 1: then it grows by more than
+    // step − halfUlp > 0, and k steps add at most k·(step + halfUlp).
+    const double largest = 2 * std::abs(end) + 1;
+    const double halfUlp = (std::nextafter(largest, HUGE_VAL) - largest) / 2;
+    if (!(halfUlp < TIME_STEP))
+        return 0;
+    // Written so that NaN is no step; two less for the rounding of this division.
+    const double steps = (end - tau) / (TIME_STEP + halfUlp);
+    if (!(steps >= 3))
+        return 0;
+    return steps - 1 >= double(most) ? most : std::uint64_t(steps) - 1;
+}
+
 void clearWideVectorState()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -104,24 +105,16 @@ void clearWideVectorState()
 #endif
 }
 
-PlotRecord plotRecordOf(const MotionInputs& in, std::uint64_t points)
-{
-    return {{in.V, in.A, in.h, in.S, in.t, in.F, in.B, in.m, in.C}, points};
-}
-
-MotionInputs inputsOf(const PlotRecord& plot)
-{
-    const auto& v = plot.inputs;
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
-}
-
 std::uint64_t plotFlight(const Flight& flight, const double end)
 {
-    return plotStretches(flight, end, [](double) { return true; });
+    return plotStretches(flight, end, [](double, std::uint64_t) {}, [](double) { return true; });
 }
 
 void runPlot()
 {
+    PlotEntry plot;
+    for (std::size_t i = 0; i < PLOT_FIELDS.size(); ++i)
+        plot.typed[i] = fieldText(PLOT_FIELDS[i]);
     const MotionInputs inputs = readMotionInputs();
     const auto extents = storedExtents();
     if (!extents) {
@@ -136,15 +129,20 @@ void runPlot()
 
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
+    PathWatch watch(flight, {extents->x, extents->y, extents->bottom});
     startProgress(PLOT_TITLE, PROGRESS_LABEL);
-    const std::uint64_t drawn = plotStretches(flight, end, [end](double tau) { return reportProgress(tau / end); });
-    setLastPlot(plotRecordOf(inputs, drawn));
+    plot.points = plotStretches(
+        flight, end, [&watch](double first, std::uint64_t points) { watch.stretch(first, points); },
+        [end](double tau) { return reportProgress(tau / end); });
+    plot.inputs = inputs;
+    plot.path = watch.summary();
+    addPlot(std::move(plot));
     finishProgress();
 }
 
 void runClear()
 {
-    setLastPlot({});
+    forgetPlots();
     const auto extents = storedExtents();
     if (!extents) {
         fillCanvas(WHITE);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/numeric_rules.h"
 #include "services/services.h"
@@ -30,6 +31,9 @@ const std::string NO_WIDTH_REASON =
 const std::string NO_HEIGHT_REASON =
     "при масштабе -1 верхний край графика совпадает с нижним, и у графика нет высоты. "
     "Введите другое число, например 10.";
+const std::string PROGRESS_LABEL = "Идёт построение осей…";
+// Ticks between two looks at the clock: a stretch takes about a millisecond.
+constexpr int TICKS_EVERY = 256;
 const std::string BAD_SPACING_TEXT =
     "Цена деления задана неправильно: введите положительное число, не слишком малое по сравнению с масштабом.";
 
@@ -40,17 +44,18 @@ bool tickBeforeEnd(double i, double end, double spacing)
     return spacing > 0 ? i <= end : (spacing < 0 && i >= end);
 }
 
-// A spacing is usable when its tick loop ends, after at most MAX_TICKS_PER_AXIS
-// ticks. Run the loop dry: that is exactly the loop that will draw.
-bool spacingUsable(double end, double spacing)
+// The count of ticks an axis gets, or none when the spacing is unusable: its
+// tick loop must end, after at most MAX_TICKS_PER_AXIS ticks. Run the loop
+// dry: that is exactly the loop that will draw.
+std::optional<int> tickCount(double end, double spacing)
 {
     if (spacing == 0)
-        return false;
+        return std::nullopt;
     int ticks = 0;
     for (double i = 0; tickBeforeEnd(i, end, spacing); i += spacing)
         if (++ticks > MAX_TICKS_PER_AXIS || i + spacing == i)
-            return false;
-    return true;
+            return std::nullopt;
+    return ticks;
 }
 
 std::string badExtentText(const char* axis, const std::string& reason)
@@ -107,18 +112,50 @@ struct AxisPoint {
     }
 };
 
-void drawAxis(Axis axis, double extent, double spacing)
+void drawAxisLine(Axis axis, double extent)
 {
     const AxisPoint origin(axis, 0, 0), far(axis, extent, 0);
     drawLine(origin.x, origin.y, far.x, far.y);
-    for (double i = 0; tickBeforeEnd(i, extent, spacing); i += spacing) {
-        const AxisPoint low(axis, i, -TICK_HALF), high(axis, i, TICK_HALF), tick(axis, i, 0);
+}
+
+// An axis's ticks, drawn a stretch at a time: the counter runs from 0
+// towards the extent, accumulated.
+struct AxisTicks {
+    Axis axis;
+    double extent, spacing;
+    double next = 0;
+};
+
+// Up to TICKS_EVERY ticks from ticks.next on, each a short line across the
+// axis and its label; how many. Out of line, apart from the progress, so that
+// the page's Asyncify leaves the drawing uninstrumented.
+[[gnu::noinline]] int drawTicks(AxisTicks& ticks)
+{
+    int drawn = 0;
+    for (; drawn < TICKS_EVERY && tickBeforeEnd(ticks.next, ticks.extent, ticks.spacing); ++drawn) {
+        const double i = ticks.next;
+        const AxisPoint low(ticks.axis, i, -TICK_HALF), high(ticks.axis, i, TICK_HALF), tick(ticks.axis, i, 0);
         drawLine(low.x, low.y, high.x, high.y);
         plotPoint(tick.x, tick.y); // the label starts here
         printText(tickLabel(i));
+        ticks.next += ticks.spacing;
     }
+    return drawn;
 }
 
+// Both axes' ticks in turn, the progress shown between stretches, as Plot
+// shows it. Cancelled, the ticks drawn so far stay, each where it belongs, on
+// axes already drawn whole.
+void drawAllTicks(AxisTicks x, AxisTicks y, int count)
+{
+    int drawn = 0;
+    for (AxisTicks* ticks : {&x, &y})
+        while (const int stretch = drawTicks(*ticks)) {
+            drawn += stretch;
+            if (!reportProgress(double(drawn) / count))
+                return;
+        }
+}
 } // namespace
 
 double axisMargin(double extentY)
@@ -152,27 +189,42 @@ void runSetScale()
     if (spacingYText.empty())
         return;
 
-    const std::optional<double> extentXValue = strictNumber(extentXText);
-    const std::optional<double> extentYValue = strictNumber(extentYText);
-    if (const std::string problem = extentsProblem(extentXText, extentXValue, extentYText, extentYValue);
-        !problem.empty()) {
-        showMessage(problem, SCALE_TITLE, MessageIcon::Error);
+    const ChartExtents answers{extentXText, extentYText, spacingXText, spacingYText};
+    if (const std::optional<ScaleRefusal> refusal = scaleRefusal(answers)) {
+        showMessage(refusal->text, refusal->title, MessageIcon::Error);
         return;
     }
-    const double extentX = *extentXValue;
-    const double extentY = *extentYValue;
-    const double spacingX = readFieldNumber(spacingXText);
-    const double spacingY = readFieldNumber(spacingYText);
-    if (!spacingUsable(extentX, spacingX) || !spacingUsable(extentY, spacingY)) {
-        showMessage(BAD_SPACING_TEXT, SPACING_TITLE, MessageIcon::Error);
-        return;
-    }
+    drawScale(answers);
+}
 
-    setChartExtents({extentXText, extentYText, spacingXText, spacingYText});
+std::optional<ScaleRefusal> scaleRefusal(const ChartExtents& answers)
+{
+    const std::optional<double> extentX = strictNumber(answers.extentX);
+    const std::optional<double> extentY = strictNumber(answers.extentY);
+    if (std::string problem = extentsProblem(answers.extentX, extentX, answers.extentY, extentY); !problem.empty())
+        return ScaleRefusal{std::move(problem), SCALE_TITLE};
+    if (!tickCount(*extentX, readFieldNumber(answers.spacingX)) ||
+        !tickCount(*extentY, readFieldNumber(answers.spacingY)))
+        return ScaleRefusal{BAD_SPACING_TEXT, SPACING_TITLE};
+    return std::nullopt;
+}
+
+void drawScale(const ChartExtents& answers)
+{
+    const double extentX = *strictNumber(answers.extentX);
+    const double extentY = *strictNumber(answers.extentY);
+    const double spacingX = readFieldNumber(answers.spacingX);
+    const double spacingY = readFieldNumber(answers.spacingY);
+    // The scale holds from here, cancelled or not: what is drawn is on it.
+    setChartExtents(answers);
     const double margin = axisMargin(extentY);
     setScale(0, static_cast<float>(extentY), static_cast<float>(extentX), static_cast<float>(-margin));
-    drawAxis(Axis::X, extentX, spacingX);
-    drawAxis(Axis::Y, extentY, spacingY);
+    drawAxisLine(Axis::X, extentX);
+    drawAxisLine(Axis::Y, extentY);
+    startProgress(SCALE_TITLE, PROGRESS_LABEL);
+    drawAllTicks({Axis::X, extentX, spacingX}, {Axis::Y, extentY, spacingY},
+                 *tickCount(extentX, spacingX) + *tickCount(extentY, spacingY));
+    finishProgress();
 }
 
 } // namespace zarvelon

@@ -52,8 +52,6 @@ void setFieldText(int position, const std::string& text) { state().fields.at(sta
 
 ChartExtents chartExtents() { return state().extents; }
 void setChartExtents(const ChartExtents& extents) { state().extents = extents; }
-PlotRecord lastPlot() { return state().lastPlot; }
-void setLastPlot(const PlotRecord& plot) { state().lastPlot = plot; }
 
 void setScale(float x1, float y1, float x2, float y2) { state().canvas.push_back({Op::SetScale, x1, y1, x2, y2, {}, 0}); }
 void drawLine(float x1, float y1, float x2, float y2) { state().canvas.push_back({Op::DrawLine, x1, y1, x2, y2, {}, 0}); }

@@ -236,13 +236,15 @@ QString refusal(const QString& fileName, QString& target)
 
 bool writePng(QIODevice& file, Form1& window) { return window.canvas()->image().save(&file, "PNG"); }
 
-bool writeCsv(QIODevice& file)
+// Cancelled with its progress dialog, the file is not written at all.
+bool writeCsv(QIODevice& file, bool& cancelled)
 {
     bool complete = true;
-    zarvelon::writePointTable([&file, &complete](std::string_view piece) {
+    const zarvelon::TableOutcome outcome = zarvelon::writePointTable([&file, &complete](std::string_view piece) {
         complete = complete && file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
     });
-    return complete;
+    cancelled = outcome == zarvelon::TableOutcome::Cancelled;
+    return complete && outcome == zarvelon::TableOutcome::Written;
 }
 
 // A page of a large record takes seconds, and most of them go on Qt's
@@ -411,7 +413,7 @@ void saveChartAs(Form1& window)
 
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
-    if (format == ChartFormat::Csv && zarvelon::lastPlot().points == 0) {
+    if (format == ChartFormat::Csv && zarvelon::pointTableSize() == 0) {
         zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
         return false;
     }
@@ -429,10 +431,12 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
                 written = writePdf(file, window, cancelled);
                 break;
             case ChartFormat::Csv:
-                written = writeCsv(file);
+                written = writeCsv(file, cancelled);
                 break;
             }
         }
+        if (cancelled)
+            return false; // the new file goes with the WholeFile, uncommitted
         if (written && file.commit())
             return true;
         if (cancelled)

@@ -15,6 +15,7 @@
 
 #include "calc/calculation.h"
 #include "calc/quantity.h"
+#include "chart/chart_description.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "services/window_layout.h"
@@ -154,6 +155,7 @@ QPushButton* Form1::createButton(QWidget* content, const window::Button& row, vo
     connect(button, &QPushButton::clicked, this, [this, handler] {
         handler();
         pic_->present();
+        describeChart();
     });
     return button;
 }
@@ -191,7 +193,7 @@ void Form1::createControls(QWidget* content)
     pic_->setGeometry(qRect(window::CHART.box));
     pic_->setFocusPolicy(Qt::StrongFocus);
     pic_->setAccessibleName(QString::fromUtf8(window::CHART.accessibleName));
-    pic_->setAccessibleDescription(QString::fromUtf8(window::CHART.description));
+    describeChart();
 
     // F1 from any control of the window; Help's own message stays as it is.
     auto* guideKey = new QShortcut(QKeySequence::HelpContents, this);
@@ -199,6 +201,13 @@ void Form1::createControls(QWidget* content)
     // Enter in a field is a click on Calculate, so typing need not leave the keyboard.
     for (QLineEdit* edit : fields_)
         connect(edit, &QLineEdit::returnPressed, calculate, &QPushButton::click);
+}
+
+// What the chart shows, then what it is for; a screen reader hears the
+// change after each handler.
+void Form1::describeChart()
+{
+    pic_->setAccessibleDescription(QString::fromStdString(window::chartDescription(zarvelon::chartState())));
 }
 
 void Form1::setFocusOrder()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "chart/plot_list.h"
 #include "chart/progress_policy.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
@@ -23,8 +24,6 @@ namespace {
 Form1* boundWindow = nullptr;
 // Its canvas, looked up once: a plot asks for it for every point.
 Canvas* windowCanvas = nullptr;
-// The bound window's last Plot; a newly bound window has none.
-zarvelon::PlotRecord plotted;
 
 // Qt's Russian translation leaves "OK" in Latin letters.
 const QString OK_TEXT = QStringLiteral("ОК");
@@ -84,7 +83,7 @@ void bindServicesTo(Form1* w)
 {
     boundWindow = w;
     windowCanvas = w ? w->canvas() : nullptr;
-    plotted = {};
+    zarvelon::forgetPlots(); // a new window's chart holds no plot
 }
 
 void unbindServicesFrom(Form1* w)
@@ -145,8 +144,6 @@ void setChartExtents(const ChartExtents& extents)
         boundWindow->chartExtents() = extents;
 }
 
-PlotRecord lastPlot() { return plotted; }
-void setLastPlot(const PlotRecord& plot) { plotted = plot; }
 
 void setScale(float x1, float y1, float x2, float y2)
 {

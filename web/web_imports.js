@@ -83,6 +83,11 @@ mergeInto(LibraryManager.library, {
   js_progress_cancelled: function () {
     return Module.port.progressCancelled();
   },
+  // The table of points, piece by piece as the engine writes it.
+  js_table_piece__sig: "vii",
+  js_table_piece: function (pointer, length) {
+    Module.port.tablePiece(HEAPU8, pointer, length);
+  },
   js_hide_progress__sig: "v",
   js_hide_progress: function () {
     Module.port.hideProgress();

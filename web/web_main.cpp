@@ -15,10 +15,12 @@
 
 #include "calc/calculation.h"
 #include "calc/quantity.h"
+#include "chart/chart_description.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
 #include "chart/point_table.h"
 #include "chart/printed_page.h"
+#include "chart/setup_link.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "services/window_texts.h"
@@ -38,7 +40,6 @@ namespace {
 constexpr double WARM_UP_SECONDS = 100;
 
 std::string tip;
-std::string table;
 std::string sheet;
 
 // The page reads the record's items from memory as these say.
@@ -54,9 +55,15 @@ zarvelon::page::Advance pageAdvance(bool bold)
     return [bold](std::string_view text) { return js_page_text_width(std::string(text).c_str(), bold ? 1 : 0); };
 }
 
+std::string state;
+std::string fragment;
+
 } // namespace
 
 extern "C" {
+
+// The page's side (web_imports.js).
+void js_table_piece(const char* piece, std::size_t length);
 
 // A button by its name: the handler it runs, then the canvas shown once.
 EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
@@ -155,20 +162,44 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_drawing_text(int item)
     return record.text(record.items().at(std::size_t(item))).c_str();
 }
 
-// The last Plot's points as the CSV table, for a download: valid until
-// zarvelon_release_point_table. Without a plot a message says so, and null.
-EMSCRIPTEN_KEEPALIVE const char* zarvelon_point_table()
+// What the chart shows, in words, for its accessible description; valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_chart_state()
 {
-    table = zarvelon::pointTable();
-    if (table.empty()) {
-        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
-        return nullptr;
-    }
-    return table.c_str();
+    state = zarvelon::chartState();
+    return state.c_str();
 }
 
-// A long plot's table is tens of megabytes: given back once it is downloaded.
-EMSCRIPTEN_KEEPALIVE void zarvelon_release_point_table() { std::string().swap(table); }
+// The fragment of a link to the setup as it is now; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_setup_fragment()
+{
+    fragment = zarvelon::setupFragment();
+    return fragment.c_str();
+}
+
+// The longest fragment openSetup reads: the page hands over no more than one
+// character beyond it, however long the address.
+EMSCRIPTEN_KEEPALIVE int zarvelon_setup_limit() { return int(zarvelon::MAX_SETUP_FRAGMENT); }
+
+// The page opened with a fragment: the fields and the scale it carries, shown.
+EMSCRIPTEN_KEEPALIVE void zarvelon_open_setup(const char* text)
+{
+    zarvelon::openSetup(text);
+    web::presentCanvas();
+}
+
+// The plots' points as the CSV table, handed to the page piece by piece
+// (a long one is a hundred megabytes, more than the engine should hold at
+// once), with progress and Cancel. 1 once it is whole; without a point a
+// message says so, and 0; cancelled, 0.
+EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
+{
+    const zarvelon::TableOutcome outcome = zarvelon::writePointTable(
+        [](std::string_view piece) { js_table_piece(piece.data(), piece.size()); });
+    if (outcome == zarvelon::TableOutcome::NoPoints)
+        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+    return outcome == zarvelon::TableOutcome::Written;
+}
 
 } // extern "C"
 

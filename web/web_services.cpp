@@ -64,15 +64,12 @@ void setFieldText(int position, const std::string& text) { js_set_field_text(pos
 
 namespace {
 ChartExtents extents;
-PlotRecord plotted;
 }
 
 ChartExtents chartExtents() { return extents; }
 
 void setChartExtents(const ChartExtents& e) { extents = e; }
 
-PlotRecord lastPlot() { return plotted; }
-void setLastPlot(const PlotRecord& plot) { plotted = plot; }
 
 void startProgress(const std::string& title, const std::string& label)
 {

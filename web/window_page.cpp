@@ -155,8 +155,11 @@ Page windowPage()
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
-            escaped(chart.accessibleName) + "\"\n              aria-description=\"" + escaped(chart.description) +
-            "\"></canvas>\n" +
+            escaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
+            // What it shows, which the engine writes after every handler and
+            // a screen reader is told of when it changes, then what it is.
+            "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
+            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + escaped(chart.description) + "</div>\n" +
             "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
             escaped(alone.name) + "\"\n              aria-description=\"" + escaped(alone.description) + "\">" +
             "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
@@ -255,6 +258,9 @@ std::map<std::string, std::string> words(const Page& controls)
         {"UNIT_GAP_PX", std::to_string(page::UNIT_GAP_PX)},
         {"SCALE_TOP_PX", std::to_string(page::SCALE_TOP_PX)},
         {"CHART_GAP_PT", number(page::CHART_GAP_POINTS)},
+        {"COPY_LINK", escaped(window::COPY_LINK_TEXT)},
+        {"LINK_COPIED", escaped(window::LINK_COPIED)},
+        {"LINK_REFUSED", escaped(window::LINK_REFUSED)},
         {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
         {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
         {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},

@@ -1,11 +1,16 @@
 // Plot and Clear through the scripted services.
 #include <QtTest>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "chart/plot.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;
+
+Q_DECLARE_METATYPE(zarvelon::MotionInputs)
 
 namespace {
 
@@ -16,6 +21,33 @@ void plotFlight(const std::string& t, const std::string& m = "1", const std::str
     scripted::state().extents = {"20", extentY};
     scripted::setFields({"10", "0", "", "", t, "0", "0", m, ""});
     zarvelon::runPlot();
+}
+
+// The points of a walk as Plot's τ counter gives them one at a time, each τ
+// tested against end before its point and for growth after it.
+struct Walk {
+    std::vector<double> taus;
+    zarvelon::Stretch stop;
+};
+Walk countedWalk(double from, double end, std::uint64_t most)
+{
+    Walk walk{{}, {from, false, most}};
+    double tau = from;
+    for (std::uint64_t done = 0; done < most; ++done) {
+        if (!(tau <= end))
+            return {walk.taus, {tau, true, done}};
+        walk.taus.push_back(tau);
+        if (!zarvelon::advanceTau(tau))
+            return {walk.taus, {tau, true, done + 1}};
+    }
+    walk.stop.tau = tau;
+    return walk;
+}
+
+// The floats' bits, so that −0 is told from 0; any NaN is as good as another.
+bool sameFloat(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (std::isnan(a) && std::isnan(b));
 }
 
 } // namespace
@@ -31,6 +63,10 @@ private slots:
     void refused_data();
     void refused();
     void cancelStopsTheLoop();
+    void walkFollowsTheCounter_data();
+    void walkFollowsTheCounter();
+    void pairedFlightHasAtsBits_data();
+    void pairedFlightHasAtsBits();
     void clearPaintsTheWholeCanvasWhite();
     void clearBeforeAnyScale();
 };
@@ -210,3 +246,93 @@ void TestPlot::clearBeforeAnyScale()
 
 QTEST_GUILESS_MAIN(TestPlot)
 #include "tst_plot.moc"
+
+// The walk skips the counter's tests where surePoints vouches for them: it
+// must go through the very τ the counter does, and stop where it stops.
+void TestPlot::walkFollowsTheCounter_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<qulonglong>("most");
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    const double TWO_44 = std::ldexp(1.0, 44), TWO_42 = std::ldexp(1.0, 42);
+    QTest::newRow("t = 1, the counter just above 1 after 1000 steps") << 0.0 << 1.0 << qulonglong(16384);
+    QTest::newRow("t = 1.5, reached exactly") << 0.0 << 1.5 << qulonglong(16384);
+    QTest::newRow("an end between two steps") << 0.0 << 2.0005 << qulonglong(16384);
+    QTest::newRow("a stretch cut by its count") << 0.0 << 100.0 << qulonglong(1000);
+    QTest::newRow("a later stretch, ending inside it") << 16.384 << 20.0 << qulonglong(16384);
+    QTest::newRow("t = 0") << 0.0 << 0.0 << qulonglong(16384);
+    QTest::newRow("negative t") << 0.0 << -1.0 << qulonglong(16384);
+    QTest::newRow("t not a number") << 0.0 << std::nan("") << qulonglong(16384);
+    QTest::newRow("each sum rounded by almost a step") << TWO_42 << TWO_42 + 10 << qulonglong(16384);
+    QTest::newRow("the counter stops growing, t infinite") << TWO_44 - 4 << INF << qulonglong(16384);
+    QTest::newRow("the counter stops growing, t finite") << TWO_44 - 4 << 2 * TWO_44 << qulonglong(16384);
+}
+
+void TestPlot::walkFollowsTheCounter()
+{
+    QFETCH(double, from);
+    QFETCH(double, end);
+    QFETCH(qulonglong, most);
+    const Walk expected = countedWalk(from, end, most);
+    std::vector<double> taus;
+    // The flight's x is τ itself, in single precision: the walk's τ is told
+    // by its point alone (where floats still tell τ apart), and its count
+    // and its τ at the stop tell the rest: τ is the sum of that many steps.
+    const zarvelon::Flight flight{1, 0, 0, 0, 2};
+    const zarvelon::Stretch stop = zarvelon::walkFlight(flight, from, end, most, [&](zarvelon::FloatPoint p) {
+        taus.push_back(p.x);
+    });
+    std::vector<double> expectedX;
+    for (double tau : expected.taus)
+        expectedX.push_back(float(tau));
+    QCOMPARE(taus.size(), expectedX.size());
+    QVERIFY(taus == expectedX);
+    QCOMPARE(stop.points, expected.stop.points);
+    QCOMPARE(stop.ended, expected.stop.ended);
+    QVERIFY(std::bit_cast<std::uint64_t>(stop.tau) == std::bit_cast<std::uint64_t>(expected.stop.tau) ||
+            (std::isnan(stop.tau) && std::isnan(expected.stop.tau)));
+}
+
+// Plot evaluates both coordinates side by side (one packed division for
+// both); every point of these flights must keep at's bits, narrowed.
+void TestPlot::pairedFlightHasAtsBits_data()
+{
+    QTest::addColumn<zarvelon::MotionInputs>("in");
+    const auto flight = [](double V, double A, double F, double B, double m, double t) {
+        zarvelon::MotionInputs in;
+        in.V = V;
+        in.A = A;
+        in.F = F;
+        in.B = B;
+        in.m = m;
+        in.t = t;
+        return in;
+    };
+    // The benchmark's two flights, every one of their 1e7 points.
+    QTest::newRow("across the chart") << flight(1, 45, 9.8, 90, 1, 10'000);
+    QTest::newRow("leaving the chart") << flight(10, 45, 0, 0, 1, 10'000);
+    QTest::newRow("backwards, x from -0") << flight(-10, 30, -2, 60, 1, 10);
+    QTest::newRow("a mass of 3, divisions not exact") << flight(7, 80, 5, 200, 3, 10);
+    QTest::newRow("a negative mass") << flight(7, 80, 5, 200, -0.7, 10);
+    QTest::newRow("a tiny mass, terms overflow") << flight(1e300, 10, 1e300, 20, 1e-300, 1);
+    QTest::newRow("a huge mass, terms below the normal floats") << flight(1e-300, 10, 1e-30, 20, 1e300, 1);
+    QTest::newRow("infinite terms, NaN in x and y") << flight(1e308, 0, std::numeric_limits<double>::infinity(), 0, 1, 1);
+}
+
+void TestPlot::pairedFlightHasAtsBits()
+{
+    QFETCH(zarvelon::MotionInputs, in);
+    const zarvelon::Flight flight = zarvelon::Flight::of(in);
+    const zarvelon::PairedFlight paired(flight);
+    std::uint64_t points = 0, mismatches = 0;
+    for (double tau = 0; tau <= in.t; ++points) {
+        const zarvelon::Point p = flight.at(tau);
+        const zarvelon::FloatPoint q = paired.at(zarvelon::tauLanes(tau));
+        mismatches += !sameFloat(q.x, float(p.x)) || !sameFloat(q.y, float(p.y));
+        if (!zarvelon::advanceTau(tau))
+            break;
+    }
+    QVERIFY(points > 0);
+    QCOMPARE(mismatches, std::uint64_t(0));
+}

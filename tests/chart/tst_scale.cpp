@@ -59,6 +59,8 @@ private slots:
     void ticks_data();
     void ticks();
     void marginFollowsTheYExtent();
+    void manyTicksShowProgress();
+    void cancelKeepsTheScaleAndWholeAxes();
     void refusedAnswersChangeNothing_data();
     void refusedAnswersChangeNothing();
     void acceptedNearTheLimits_data();
@@ -113,7 +115,7 @@ void TestScale::asksFourQuestions()
     QCOMPARE(s.extents.spacingY, std::string("1"));
     QVERIFY(s.messages.empty());
 
-    // The coordinate system comes first, then each axis line before its ticks.
+    // The coordinate system comes first, then both axis lines, then the ticks.
     const auto& first = s.canvas.at(0);
     QCOMPARE(first.op, Op::SetScale);
     QCOMPARE(first.x1, 0.f);
@@ -264,3 +266,48 @@ void TestScale::acceptedNearTheLimits()
 
 QTEST_GUILESS_MAIN(TestScale)
 #include "tst_scale.moc"
+
+// 9 999 ticks a side take long enough on a slow machine to need the
+// progress: reported between stretches of ticks, up to the whole.
+void TestScale::manyTicksShowProgress()
+{
+    setScaleWith({"9999", "9999", "1", "1"});
+    const auto& s = scripted::state();
+    QCOMPARE(s.progressStarts, 1);
+    QCOMPARE(s.progressFinishes, 1);
+    QVERIFY(s.progressReports.size() > 10);
+    QVERIFY(std::is_sorted(s.progressReports.begin(), s.progressReports.end()));
+    QCOMPARE(s.progressReports.back(), 1.0);
+    QCOMPARE(int(ticksOf(true).size()), 10'000);
+    QCOMPARE(int(ticksOf(false).size()), 10'000);
+}
+
+// A cancelled Set scale still holds: both axes whole, the scale kept for the
+// next Plot, and the ticks so far, each where it belongs, none after.
+void TestScale::cancelKeepsTheScaleAndWholeAxes()
+{
+    scripted::reset();
+    scripted::state().cancelAfterReports = 3;
+    scripted::queueAnswers({"9999", "5000", "1", "1"});
+    zarvelon::runSetScale();
+    const auto& s = scripted::state();
+    QCOMPARE(s.progressFinishes, 1);
+    QCOMPARE(int(s.progressReports.size()), 3);
+    QCOMPARE(s.extents.extentX, std::string("9999"));
+    QCOMPARE(s.extents.extentY, std::string("5000"));
+    const auto lines = scripted::calls(Op::DrawLine);
+    const auto axis = [&lines](float x2, float y2) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](auto& l) { return l.x1 == 0 && l.y1 == 0 && l.x2 == x2 && l.y2 == y2; });
+    };
+    QVERIFY(axis(9999, 0));
+    QVERIFY(axis(0, 5000));
+    const std::vector<Tick> ticks = ticksOf(true);
+    QVERIFY(ticks.size() > 0 && ticks.size() < 10'000);
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        QCOMPARE(ticks[i].at, float(i));
+    QVERIFY(ticksOf(false).empty());
+    // Nothing drawn after the cancel: the last call is the last tick's label.
+    QCOMPARE(s.canvas.back().op, Op::PrintText);
+    QCOMPARE(s.canvas.back().text, std::string(" ") + std::to_string(ticks.size() - 1));
+}

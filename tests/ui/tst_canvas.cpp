@@ -597,12 +597,10 @@ void TestCanvas::plotsKeepTheirPixels()
     Canvas canvas;
     canvas.resize(705, 401);
     canvas.setScale(float(scale.left()), float(scale.top()), float(scale.right()), float(scale.bottom()));
-    for (double tau = 0; tau <= in.t;) {
-        const zarvelon::Point p = path.at(tau);
-        canvas.plotPoint(float(p.x), float(p.y));
-        if (!zarvelon::advanceTau(tau))
-            break;
-    }
+    // Plot's own walk and evaluation of the points.
+    for (zarvelon::Stretch s{0, false, 0}; !s.ended;)
+        s = zarvelon::walkFlight(path, s.tau, in.t, zarvelon::PROGRESS_EVERY,
+                                 [&canvas](zarvelon::FloatPoint p) { canvas.plotPoint(p.x, p.y); });
     canvas.present();
     QVERIFY(blackPixels(canvas.image()) > 0);
     QCOMPARE(pixelDigest(canvas.image()), digest);

@@ -1,8 +1,9 @@
-// The table of the last plot's points, saved from the real window as CSV.
+// The table of the points of the plots since Clear, saved from the real window as CSV.
 #include <QtTest>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include "chart/plot_list.h"
 #include "chart_export_support.h"
 #include "testing/modal_answerer.h"
 #include "ui/chart_export.h"
@@ -15,6 +16,7 @@ private slots:
     void initTestCase() { startChartTests(configHome); }
     void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
     void tableOfThePlottedPoints();
+    void cancelledTableLeavesTheOldFile();
     void noTableWithoutAPlot_data();
     void noTableWithoutAPlot();
 };
@@ -34,10 +36,36 @@ void TestChartTable::tableOfThePlottedPoints()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1000);
-    QCOMPARE(rows[0], QString("Время τ, с;x, м;y, м"));
-    QCOMPARE(rows[1], QString("0;0;0"));
-    QVERIFY2(rows[1000].startsWith("0,999;") || rows[1000].startsWith("0,99900000000"), qPrintable(rows[1000]));
-    QCOMPARE(rows[1000].count(';'), 2);
+    QCOMPARE(rows[0], QString("№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с"));
+    QCOMPARE(rows[1], QString("1;0,000;0;0;8,66025403750255;5,00000000059208;10")); // V = 10 at 30°
+    QVERIFY2(rows[1000].startsWith("1;0,999;"), qPrintable(rows[1000]));
+    QCOMPARE(rows[1000].count(';'), 6);
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+// A table long enough to show its progress, cancelled there: the file that
+// stood under the name is as it was, and nothing is left beside it.
+void TestChartTable::cancelledTableLeavesTheOldFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("траектория.csv");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    Form1 w;
+    w.show();
+    plotExample(w);
+    zarvelon::PlotEntry longPlot = zarvelon::plotsSinceClear().back();
+    longPlot.points = 20'000'000'000; // minutes of stepping τ
+    zarvelon::addPlot(longPlot);
+    ModalAnswerer answerer;
+    answerer.cancelProgress();
+    QVERIFY(!saveChart(w, path, ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
+    QCOMPARE(answerer.seen().at(0).text, QString("Идёт запись таблицы точек…"));
+    QCOMPARE(contents(path), QByteArray("old"));
     QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
 }
 

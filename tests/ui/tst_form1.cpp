@@ -1,6 +1,7 @@
 // The real window on the offscreen platform: its controls, focus order and
 // the Calculate, Help and About buttons with Qt's own dialogs.
 #include <QtTest>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,6 +63,7 @@ private slots:
     void wrongLetterShowsTheError();
     void helpAndAbout_data();
     void helpAndAbout();
+    void chartDescribesWhatItShows();
 
     void windowLiesOnTheScreen();
     void windowOpensOnThePointersScreen();
@@ -226,7 +228,7 @@ void TestForm1::controlsFollowTheTable_data()
     }
     QTest::newRow("pic") << window::CHART.name << qRect(window::CHART.box) << expectedColour(window::CHART.frameColour)
                          << QColor() << 0.0 << QString::fromUtf8(window::CHART.accessibleName)
-                         << QString::fromUtf8(window::CHART.description);
+                         << QString::fromStdString(window::chartDescription("Масштаб не задан. Траектория не построена."));
 }
 
 void TestForm1::controlsFollowTheTable()
@@ -476,6 +478,42 @@ void TestForm1::windowOpensOnThePointersScreen()
             QVERIFY2(qAbs(w.geometry().center().x() - area.center().x()) <= w.frameGeometry().width() - w.width(),
                      qPrintable(screen->name()));
     }
+}
+
+
+// After each handler, the chart's description as a screen reader gets it:
+// the scale, then each plot since Clear, then what the chart is.
+void TestForm1::chartDescribesWhatItShows()
+{
+    Form1 w;
+    w.show();
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(child(w, "pic"));
+    QVERIFY(chart);
+    const auto described = [chart] {
+        const QString text = chart->text(QAccessible::Description);
+        const QString what = " " + QString::fromUtf8(window::CHART.description);
+        return text.endsWith(what) ? text.chopped(what.size()) : "without what the chart is: " + text;
+    };
+    ModalAnswerer answerer;
+    for (const char* answer : {"20", "10", "2", "1"})
+        answerer.answer(answer);
+    QTest::mouseClick(child(w, "Command6"), Qt::LeftButton);
+    QVERIFY(answerer.allAnswered());
+    const QString scale = "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1.";
+    QCOMPARE(described(), scale + " Траектория не построена.");
+
+    typeInto(w, {"10", "45", "", "", "1.4", "", "", "1"});
+    QTest::mouseClick(child(w, "Command4"), Qt::LeftButton);
+    const QString first = " Траектория 1: наивысшая точка x = 5.105, y = 2.551; последняя точка x = 9.899, y = 0.295; "
+                          "вся в пределах графика.";
+    QCOMPARE(described(), scale + first);
+    typeInto(w, {"10", "60", "", "", "2"});
+    QTest::mouseClick(child(w, "Command4"), Qt::LeftButton);
+    QCOMPARE(described(), scale + first +
+                              " Траектория 2: наивысшая точка x = 4.42, y = 3.827; последняя точка x = 10, y = -2.279; "
+                              "выходит за пределы графика.");
+    QTest::mouseClick(child(w, "Command5"), Qt::LeftButton);
+    QCOMPARE(described(), scale + " Траектория не построена.");
 }
 
 QTEST_MAIN(TestForm1)

@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import {
   WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
 } from "./page_helpers.js";
+import { skipIn } from "./browser.js";
 
 describe("the chart", () => {
   test("Set scale 20, 10, 2, 1 and Plot light the same line and point pixels as the desktop canvas", async () => {
@@ -75,7 +76,11 @@ describe("the chart", () => {
 });
 
 
-describe("copying the chart", () => {
+// Only Chromium's CDP grants a test the clipboard's permissions. Firefox
+// (over BiDi) and WebKit (over classic WebDriver) cannot grant them, and let
+// a key press write an image without any: the clipboard cannot be read back,
+// nor a refusal provoked, without the browser's own paste prompt.
+describe("copying the chart", skipIn(["firefox", "webkit"], "no clipboard permissions to grant"), () => {
   const CLIPBOARD = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
   const copyByKeys = async (page) => {
     await page.focus("#chart");

@@ -1,5 +1,6 @@
-// The desktop window's canvas after a few clicks, written as a PNG: what the
-// browser tests hold the page's canvas against.
+// The desktop window's canvas after a few clicks, written as a PNG, or its
+// table of points, saved as the window saves it when OUT ends in .csv: what
+// the browser tests hold the page's canvas and table against.
 //
 //   desktop_canvas OUT.png "V;A;h;S;t;F;B;m;C" Command6=20;10;2;1 Command4 ...
 //
@@ -12,6 +13,7 @@
 
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
+#include "ui/chart_export.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[])
@@ -46,5 +48,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    return window.canvas()->image().save(QString::fromUtf8(argv[1]), "PNG") ? 0 : 1;
+    const QString out = QString::fromUtf8(argv[1]);
+    if (out.endsWith(".csv"))
+        return saveChart(window, out, ChartFormat::Csv) ? 0 : 1;
+    return window.canvas()->image().save(out, "PNG") ? 0 : 1;
 }

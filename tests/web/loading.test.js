@@ -11,10 +11,14 @@ import {
 import { PredefinedNetworkConditions } from "puppeteer-core";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
+import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
 import { cacheName, rebuildWorker } from "./site_builds.js";
 
 describe("loading", () => {
-  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates", async () => {
+  // In WebKit the tests' scripts reach a page only in the HTML the network
+  // sends (webkit.js): the page the worker serves here comes without them.
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates",
+    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     // A server of its own, stopped once the worker holds the site.
     const own = await serveSite(SITE);
     const context = await browser.createBrowserContext();
@@ -32,11 +36,12 @@ describe("loading", () => {
       assert.match(names[0], /^zarvelon-[0-9a-f]{16}$/);
       await own.stop();
       // Nothing left in the browser's own cache: what loads comes from the worker.
-      await (await page.createCDPSession()).send("Network.clearBrowserCache");
-      await page.setOfflineMode(true);
+      await emptyHttpCache(page);
+      await goOffline(page);
       // Opened again by its address: puppeteer's reload skips the worker.
       await page.goto(own.origin);
       await waitAtRest(page);
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the worker served the page");
       await typeFields(page, WORKED_EXAMPLE);
       await click(page, "#Command1", ["s"]);
       assert.equal((await fieldTexts(page))[3], "9.16");
@@ -119,7 +124,7 @@ describe("loading", () => {
     return { page, held };
   }
 
-  test("a click before the engine is ready is carried out once it is", async () => {
+  test("a click before the engine is ready is carried out once it is", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const { page, held } = await pageWithEngineHeld();
     assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
     await page.click("#Command3");
@@ -131,7 +136,7 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", async () => {
+  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     // A Set scale clicked before the engine is ready holds the warm-up off
     // until it has ended, so that it runs over a scaled chart.
     const { page, held } = await pageWithEngineHeld();
@@ -168,7 +173,8 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("the engine and the port are modules the page imports: the page adds no global name", async () => {
+  test("the engine and the port are modules the page imports: the page adds no global name",
+    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     const page = await openPage();
     await click(page, "#Command3", ["ok"]);
     const globals = () => Object.getOwnPropertyNames(globalThis);
@@ -177,14 +183,14 @@ describe("loading", () => {
     // what puppeteer adds as it waits and clicks in it too.
     await page.goto(origin + "guide.html");
     await page.waitForFunction(() => document.readyState === "complete");
-    await page.click("pre");
+    await page.click("pre", { offset: { x: 1, y: 1 } });
     const plain = new Set(await page.evaluate(globals));
     assert.ok(plain.has("ZarvelonProbe") && plain.has("document"));
     assert.deepEqual(ours.filter((name) => !plain.has(name)), []);
     await page.close();
   });
 
-  test("an engine that cannot load is said in words", async () => {
+  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const page = await newPage([]);
     await page.setRequestInterception(true);
     page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
@@ -200,7 +206,8 @@ describe("loading", () => {
   // desktop's size and a phone's. Lighthouse calls under 0.1 good; the
   // window asks under 0.02. Measured where the browser reports layout shifts.
   for (const viewport of [{ width: 1280, height: 1024 }, { width: 390, height: 844, isMobile: true, hasTouch: true }])
-    test(`loading slowly at ${viewport.width} × ${viewport.height}, the page hardly shifts: layout shift under 0.02`, async (t) => {
+    test(`loading slowly at ${viewport.width} × ${viewport.height}, the page hardly shifts: layout shift under 0.02`,
+      tooNarrowFor(viewport), async (t) => {
       const page = await newPage([]);
       try {
         await page.evaluateOnNewDocument(installProbe);

@@ -1,5 +1,6 @@
 // What the browser test files share: each file that imports this runs the
-// page in a headless Chromium of its own, served from build-web/site/ on
+// page in a browser of its own (headless Chromium, or the engine that
+// $ZARVELON_BROWSER names: browser.js), served from build-web/site/ on
 // 127.0.0.1 by a server started before its tests and stopped after them, so
 // that node's runner can run the files side by side. The desktop canvas to
 // compare with is drawn by the Qt build's desktop_canvas for the same clicks.
@@ -11,7 +12,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { launchChromium } from "./chromium.js";
+import { launchBrowser, sendDownloadsTo } from "./browser.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
 
@@ -32,7 +33,7 @@ export let server, origin, browser;
 before(async () => {
   server = await serveSite(SITE);
   origin = server.origin;
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -46,8 +47,7 @@ after(async () => {
 export async function withDownloads(page, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-downloads-"));
   try {
-    const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    const stopDownloads = await sendDownloadsTo(page, folder);
     const downloaded = async (name) => {
       for (let i = 0; i < 100; i++) {
         const bytes = await readFile(path.join(folder, name)).catch(() => null);
@@ -57,7 +57,11 @@ export async function withDownloads(page, fn) {
       }
       return null;
     };
-    return await fn({ folder, downloaded });
+    try {
+      return await fn({ folder, downloaded });
+    } finally {
+      await stopDownloads();
+    }
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
@@ -219,6 +223,21 @@ export async function desktopPlot() {
     });
     desktopReference = (await readFile(reference)).toString("base64");
     return desktopReference;
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+// The desktop's table of points after the same clicks: field texts, then
+// each click as desktop_canvas takes it.
+export async function desktopTable(fields, clicks) {
+  const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
+  try {
+    const table = path.join(folder, "desktop.csv");
+    await promisify(execFile)(DESKTOP_CANVAS, [table, FIELD_IDS.map((id) => fields[id] ?? "").join(";"), ...clicks], {
+      env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+    });
+    return await readFile(table);
   } finally {
     await rm(folder, { recursive: true, force: true });
   }

@@ -7,6 +7,8 @@ export function installProbe() {
     handlersDone: 0,
     boxesOpened: 0,
     copies: 0,
+    // Each link «Копировать ссылку» put in the clipboard.
+    links: [],
     warmUps: 0,
     // Where the latest labels went, in canvas pixels: a comparison of the
     // drawing with another canvas leaves them out, as glyphs may differ.
@@ -25,6 +27,7 @@ export function installProbe() {
   document.addEventListener("zarvelon-handler-done", () => probe.handlersDone++);
   document.addEventListener("zarvelon-box", () => probe.boxesOpened++);
   document.addEventListener("zarvelon-copied", () => probe.copies++);
+  document.addEventListener("zarvelon-link-copied", (event) => probe.links.push(event.detail));
   document.addEventListener("zarvelon-warmed-up", () => probe.warmUps++);
   document.addEventListener("zarvelon-labels", (event) => {
     probe.labelBoxes.push(...event.detail.slice(-1000));

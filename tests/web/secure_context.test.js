@@ -19,8 +19,10 @@ describe("an address that is no secure context", () => {
   });
   after(() => browser?.close());
 
-  async function open(host) {
+  async function open(host, viewport = null) {
     const page = await browser.newPage();
+    if (viewport)
+      await page.setViewport(viewport);
     await page.evaluateOnNewDocument(installProbe);
     const address = new URL(origin);
     address.hostname = host;
@@ -46,6 +48,32 @@ describe("an address that is no secure context", () => {
         assert.equal(shown.lines, 1, "one line on a desktop screen");
       await page.close();
     });
+
+  // The notice takes its place in the page: on a desktop screen the window
+  // is scaled to the room beneath it, and nothing scrolls.
+  const screens = [
+    { name: "a desktop screen, 1280 × 800", viewport: { width: 1280, height: 800 }, desktop: true },
+    { name: "a phone, 390 × 844", viewport: { width: 390, height: 844, isMobile: true, hasTouch: true }, desktop: false },
+  ];
+  for (const { name, viewport, desktop } of screens)
+    test(`on ${name}: the notice in view${desktop ? ", the window filling the room beneath it, nothing scrolls" : ""}`,
+      async () => {
+        const page = await open("classroom.test", viewport);
+        const shown = await page.evaluate(() => {
+          const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+          const { scrollWidth, scrollHeight } = document.documentElement;
+          return { notice: box("insecure"), window: box("Form1"), scrollWidth, scrollHeight };
+        });
+        assert.ok(shown.notice.height > 0 && shown.notice.top >= 0 && shown.notice.bottom <= viewport.height,
+          `the notice in view: ${JSON.stringify(shown.notice)}`);
+        if (desktop) {
+          assert.ok(shown.scrollHeight <= viewport.height && shown.scrollWidth <= viewport.width,
+            `nothing scrolls: ${shown.scrollWidth} × ${shown.scrollHeight}`);
+          assert.ok(shown.window.top >= shown.notice.bottom, "the window beneath the notice");
+          assert.ok(Math.abs(shown.window.bottom - viewport.height) <= 1, `the window down to the screen's bottom: ${shown.window.bottom}`);
+        }
+        await page.close();
+      });
 
   test("the copy refusal there gives that reason, not the site's settings", async () => {
     const page = await open("classroom.test");

@@ -7,6 +7,36 @@ import { HtmlValidate } from "html-validate";
 import {
   here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot, waitAtRest, startLongPlot,
 } from "./page_helpers.js";
+import { ENGINE, tooNarrowFor } from "./browser.js";
+
+// A control's background while held down, without a click that would start
+// its handler: Chromium forces :active through CDP; elsewhere the mouse
+// button is held on it and let go in the window's margin, so that no click
+// reaches the control.
+async function pressedColourReader(page) {
+  const colour = (id) => page.$eval("#" + id, (e) => getComputedStyle(e).backgroundColor);
+  if (ENGINE !== "chromium")
+    return async (id) => {
+      const r = await page.$eval("#" + id, (e) => e.getBoundingClientRect().toJSON());
+      await page.mouse.move(r.left + r.width / 2, r.top + r.height / 2);
+      await page.mouse.down();
+      const pressed = await colour(id);
+      await page.mouse.move(2, 2);
+      await page.mouse.up();
+      return pressed;
+    };
+  const cdp = await page.createCDPSession();
+  await cdp.send("DOM.enable");
+  await cdp.send("CSS.enable");
+  const { root } = await cdp.send("DOM.getDocument");
+  return async (id) => {
+    const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#" + id });
+    await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: ["active"] });
+    const pressed = await colour(id);
+    await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: [] });
+    return pressed;
+  };
+}
 
 // A screen just the window's size, border and title bar included
 // (window.json's "form"), shows it at its own size.
@@ -59,14 +89,19 @@ describe("the window on the screen", () => {
         const canvas = e.querySelector("canvas");
         return {
           id: e.id,
-          box: [r.left - origin.left, r.top - origin.top, r.width, r.height],
+          // To a thousandth of a pixel: WebKit maps boxes through the
+          // window's scale, 1 here, in single precision (24.000001 for 24).
+          box: [r.left - origin.left, r.top - origin.top, r.width, r.height].map((v) => Math.round(v * 1000) / 1000),
           background: style.backgroundColor,
           border: [style.borderTopWidth, style.borderTopColor],
           px: parseFloat(style.fontSize),
           weight: style.fontWeight,
           text: e.tagName === "INPUT" || canvas ? "" : e.textContent,
           name: (canvas ?? e).getAttribute("aria-label"),
-          description: (canvas ?? e).getAttribute("aria-description"),
+          // The chart's: what it is, after what it shows (the engine's words).
+          description: canvas
+            ? document.getElementById(canvas.getAttribute("aria-describedby").split(" ").at(-1)).textContent
+            : e.getAttribute("aria-description"),
           canvas: canvas && [canvas.width, canvas.height, canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height],
         };
       });
@@ -74,10 +109,7 @@ describe("the window on the screen", () => {
     });
     assert.deepEqual(seen.client, table.client);
     assert.deepEqual(seen.controls.map((c) => c.id), table.controls.map((c) => c.id), "the controls in focus order, none else");
-    const cdp = await page.createCDPSession();
-    await cdp.send("DOM.enable");
-    await cdp.send("CSS.enable");
-    const { root } = await cdp.send("DOM.getDocument");
+    const pressedColour = await pressedColourReader(page);
     for (const [i, want] of table.controls.entries()) {
       const got = seen.controls[i];
       assert.deepEqual(got.box, want.box, `${want.id}: place and size`);
@@ -97,12 +129,7 @@ describe("the window on the screen", () => {
         assert.equal(got.description, want.description, `${want.id}: accessible description`);
       }
       if (want.pressed) {
-        // Held down, without a click that would start its handler.
-        const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#" + want.id });
-        await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: ["active"] });
-        const pressed = await page.$eval("#" + want.id, (e) => getComputedStyle(e).backgroundColor);
-        await cdp.send("CSS.forcePseudoState", { nodeId, forcedPseudoClasses: [] });
-        assert.equal(pressed, rgb(want.pressed), `${want.id}: pressed colour`);
+        assert.equal(await pressedColour(want.id), rgb(want.pressed), `${want.id}: pressed colour`);
       }
     }
     assert.deepEqual(page.problems, []);
@@ -112,7 +139,8 @@ describe("the window on the screen", () => {
   // Upright and turned sideways: the second is wide enough for the window
   // but too low for it, so the layout follows the height as well.
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }])
-    test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`, async () => {
+    test(`at ${viewport.width} × ${viewport.height} by finger: targets of 44 px, no sideways scroll, the example, a plot and a coordinate`,
+      tooNarrowFor(viewport), async () => {
       const page = await openPage({ ...viewport, isMobile: true, hasTouch: true });
       // A phone keyboard neither capitalises nor corrects the prompt's letter.
       assert.deepEqual(await page.$eval("#box-input", (e) => [e.autocapitalize, e.getAttribute("autocorrect"), e.spellcheck]),
@@ -191,7 +219,7 @@ describe("the window on the screen", () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal(await page.$eval("#menu", (e) => e.hidden), false, "the menu stays when the finger lifts");
       const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => [e.textContent, e.getBoundingClientRect().height]));
-      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
+      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Копировать ссылку", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
       assert.ok(items.every(([, height]) => height >= 44), JSON.stringify(items));
       assert.deepEqual(page.problems, []);
       await page.close();
@@ -262,7 +290,8 @@ describe("accessibility", () => {
     },
   };
   for (const viewport of [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1280, height: 1024 }])
-    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with each dialog, the menu or the chart alone open`, async () => {
+    test(`axe-core finds nothing at ${viewport.width} × ${viewport.height}, with each dialog, the menu or the chart alone open`,
+      tooNarrowFor(viewport), async () => {
       const page = await openPage(viewport);
       await page.evaluate(await readFile(AXE, "utf8"));
       for (const [name, state] of Object.entries(states)) {

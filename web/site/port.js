@@ -448,6 +448,16 @@ export const port = (() => {
     return state.progressCancelled ? 1 : 0;
   }
 
+  // A piece of the table of points the engine is writing: copied out of its
+  // memory at once, and kept until the whole table is downloaded.
+  const tablePieces = [];
+  function tablePiece(heap, pointer, length) {
+    tablePieces.push(heap.slice(pointer, pointer + length));
+  }
+  function takeTable() {
+    return tablePieces.splice(0);
+  }
+
   function hideProgress() {
     const dialog = $("progress");
     if (dialog.open)
@@ -474,5 +484,7 @@ export const port = (() => {
     yieldToPage,
     progressCancelled,
     hideProgress,
+    tablePiece,
+    takeTable,
   };
 })();

@@ -1,9 +1,10 @@
 "use strict";
 // The window's behaviour: the six buttons and Enter in a field start a
 // handler in the engine; the chart's coordinate tooltip (mouse and finger),
-// its menu (copy, save, the table of points, print) and the chart alone on
-// the screen; the guide (F1, the title bar's control) and finding in it;
-// loading the engine and the service worker. The style sheet fits the
+// its menu (copy, a link to the setup, save, the table of points, print) and
+// the chart alone on the screen; the chart described in words; a setup opened
+// from the address; the guide (F1, the title bar's control) and finding in
+// it; loading the engine and the service worker. The style sheet fits the
 // window to the screen.
 //
 // A classic script, not a module: opened from a file, where browsers load no
@@ -12,6 +13,20 @@
 // are modules it imports, so that neither is a global.
 
 (() => {
+  // The engine's code, fetched and compiled from the page's head on (its
+  // script element holds the promise); a server that sends the .wasm as
+  // another type, or a browser without compileStreaming, gets it compiled here.
+  const ENGINE_CODE = "zarvelon-engine.wasm";
+  const engineCode = location.protocol === "file:" ? null :
+    Promise.resolve(document.getElementById("engine-code").code ?? Promise.reject(new Error("not streamed")))
+      .catch(() => fetch(ENGINE_CODE, { credentials: "same-origin" }).then((response) => {
+        if (!response.ok)
+          throw new Error(response.statusText);
+        return response.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)));
+  // Its failure is said once it is waited for.
+  engineCode?.catch(() => {});
+
   const $ = (id) => document.getElementById(id);
   const TIP_DELAY_MS = 700;
   // A finger held this long without moving opens the chart's menu.
@@ -80,6 +95,7 @@
       await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
     } finally {
       port.state.busy = false;
+      describeChart();
       if (drawsOnChart)
         bringChartIntoView();
       port.tell("zarvelon-handler-done");
@@ -98,10 +114,28 @@
     });
   }
 
+  // What the chart shows, for its accessible description; a screen reader
+  // is told when it changes.
+  function describeChart() {
+    $("chart-state").textContent = engine.UTF8ToString(engine._zarvelon_chart_state());
+  }
+
+  // An address with a setup in its fragment fills the fields and repeats its
+  // Set scale; the engine reads it and passes over whatever is wrong in it.
+  // A fragment longer than the engine reads is handed over cut, one
+  // character too long, so that it is refused whole.
+  function openSetupLink() {
+    const fragment = location.hash.slice(1, engine._zarvelon_setup_limit() + 2);
+    if (fragment)
+      engine.ccall("zarvelon_open_setup", null, ["string"], [fragment]);
+  }
+
   function engineReady() {
     ready = true;
     port.state.busy = false;
     say("");
+    openSetupLink();
+    describeChart();
     document.documentElement.classList.remove("loading");
     engineSettled();
     if (pendingCommand !== null) {
@@ -110,6 +144,14 @@
       click(command);
     }
     warmUp();
+    // Every file of the site kept for the next visit without the network,
+    // fetched once the page is up rather than beside its own files.
+    whenIdle(keepForOffline);
+  }
+
+  function keepForOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      keepOffline().catch(() => {});
   }
 
   function engineFailed() {
@@ -136,8 +178,17 @@
     try {
       const [portModule, engineModule] = await Promise.all([import("./port.js"), import("./zarvelon-engine.js")]);
       port = portModule.port;
-      // The engine's imports reach the page through its `port` setting.
-      engine = await engineModule.default({ port, onAbort: engineFailed });
+      // The engine's imports reach the page through its `port` setting; its
+      // code is the one compiled above.
+      engine = await engineModule.default({
+        port,
+        onAbort: engineFailed,
+        instantiateWasm(imports, receive) {
+          engineCode.then((code) => WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code)))
+            .catch(engineFailed);
+          return {};
+        },
+      });
     } catch (failure) {
       engineFailed();
       return;
@@ -306,6 +357,30 @@
     }
   }
 
+  // A link to this page with the setup as it is now.
+  async function copyLink() {
+    hideMenu();
+    if (!atRest())
+      return;
+    const item = $("copy-link");
+    const link = location.href.replace(/#.*$/, "") + "#" + engine.UTF8ToString(engine._zarvelon_setup_fragment());
+    try {
+      if (!navigator.clipboard)
+        throw new Error("no asynchronous clipboard");
+      await navigator.clipboard.writeText(link);
+      $("announce").textContent = item.dataset.copied;
+      port.tell("zarvelon-link-copied", link);
+    } catch (refusal) {
+      port.state.busy = true;
+      try {
+        await port.showMessage(item.dataset.refused + "\n" + link, item.textContent, "warning");
+      } finally {
+        port.state.busy = false;
+      }
+    }
+    chart.focus();
+  }
+
   function download(blob, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
@@ -324,20 +399,22 @@
     chart.toBlob((png) => download(png, SAVE_NAME), "image/png");
   }
 
-  // The last plot's points as a CSV download; without a plot the engine says
-  // in a message that there is nothing to save.
+  // The points of the plots since Clear as a CSV download, downloaded only
+  // once whole; without a point the engine says in a message that there is
+  // nothing to save. A long one shows its progress, and Cancel downloads nothing.
   async function saveTable() {
     hideMenu();
     if (!atRest())
       return;
     port.state.busy = true;
     try {
-      const table = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
+      const whole = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
       // Its bytes as they are: decoding them as text would drop the byte order mark.
-      if (table)
-        download(new Blob([engine.HEAPU8.slice(table, engine.HEAPU8.indexOf(0, table))], { type: "text/csv" }), TABLE_NAME);
+      const pieces = port.takeTable();
+      if (whole)
+        download(new Blob(pieces, { type: "text/csv" }), TABLE_NAME);
     } finally {
-      engine._zarvelon_release_point_table();
+      port.takeTable();
       port.state.busy = false;
     }
     chart.focus();
@@ -755,6 +832,7 @@
         action();
     };
     $("copy-chart").addEventListener("click", choose(copyChart));
+    $("copy-link").addEventListener("click", choose(copyLink));
     $("save-chart").addEventListener("click", choose(saveChart));
     $("save-table").addEventListener("click", choose(saveTable));
     $("print-chart").addEventListener("click", choose(printChart));
@@ -841,6 +919,4 @@
   // The script comes after the window in the page, so the window is there.
   wire();
   loadEngine();
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    keepOffline().catch(() => {});
 })();

@@ -1,7 +1,8 @@
 #pragma once
-// The points of the most recent Plot as a table a spreadsheet opens as three
+// The points of every Plot since Clear as a table a spreadsheet opens as
 // columns, in a Russian locale too: UTF-8 with a byte order mark, semicolons
-// between the columns, a decimal comma, one header row.
+// between the columns, a decimal comma, one header row. Each row: the plot's
+// number, τ, x, y and the velocity's components and size.
 
 #include <cstdint>
 #include <functional>
@@ -11,19 +12,25 @@
 namespace zarvelon {
 
 // The title of the messages about saving, and what they say when there is no
-// plot to write out; the same on the desktop and in the page.
+// point to write out; the same on the desktop and in the page.
 inline constexpr const char* SAVING_TITLE = "Сохранение графика";
 inline constexpr const char* NO_TABLE_TEXT =
     "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
+inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
 
-// A longer plot is thinned evenly to this many rows, its first and last point kept.
+// A longer table is thinned evenly to this many rows, its first and last point kept.
 inline constexpr std::uint64_t MAX_TABLE_ROWS = 1'000'000;
 
-// The table in pieces, in order, to write; false, with nothing written, when
-// there is no plot to write out.
-bool writePointTable(const std::function<void(std::string_view)>& write);
+// The points of the plots since Clear, all together: no table without one.
+std::uint64_t pointTableSize();
 
-// The whole table as one text; empty when there is no plot.
+enum class TableOutcome { Written, NoPoints, Cancelled };
+
+// The table in pieces, in order, to write, with the port's progress and its
+// Cancel: once cancelled, nothing more is written.
+TableOutcome writePointTable(const std::function<void(std::string_view)>& write);
+
+// The whole table as one text; empty when there is no point or it was cancelled.
 std::string pointTable();
 
 } // namespace zarvelon

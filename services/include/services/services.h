@@ -4,7 +4,6 @@
 // The app links the Qt implementation (ui/qt_services.cpp); the tests link
 // a scripted one. Texts are UTF-8.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -56,16 +55,6 @@ void setFieldText(int position, const std::string& text);
 
 ChartExtents chartExtents();
 void setChartExtents(const ChartExtents& extents);
-
-// The most recent Plot: the nine values it read (V, A, h, S, t, F, B, m, C)
-// and how many points it drew, from which its points can be computed again;
-// no points before the first Plot and after a Clear.
-struct PlotRecord {
-    std::array<double, 9> inputs{};
-    std::uint64_t points = 0;
-};
-PlotRecord lastPlot();
-void setLastPlot(const PlotRecord& plot);
 
 // The canvas. Coordinates are in the user system set by setScale, single precision.
 void setScale(float x1, float y1, float x2, float y2);

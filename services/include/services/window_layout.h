@@ -149,6 +149,31 @@ inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, 
 // What the handlers draw on: the box inside its frame.
 inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
 
+// What the chart shows, told to a screen reader after every handler, before
+// the chart's description: the scale as on the printed page, then each plot
+// since Clear. %1: the plot's number; %2, %3: its highest point's x and y;
+// %4, %5: its last point's; %6: whether it left the chart.
+inline constexpr const char* CHART_PLOT = "Траектория %1: наивысшая точка x = %2, y = %3; последняя точка x = %4, y = %5; %6.";
+inline constexpr const char* CHART_PLOT_LEFT = "выходит за пределы графика";
+inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах графика";
+inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
+inline constexpr const char* CHART_NO_PLOT = "Траектория не построена.";
+// Only the last plots are told, after how many came before them (%1).
+inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
+inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
+
+// The page's chart menu item that copies a link to the setup (the fields and
+// the last Set scale), what it says once copied, and the message, followed
+// by the link, when the browser refuses.
+inline constexpr const char* COPY_LINK_TEXT = "Копировать ссылку";
+inline constexpr const char* LINK_COPIED = "Ссылка скопирована в буфер обмена.";
+inline constexpr const char* LINK_REFUSED =
+    "Браузер не дал скопировать ссылку в буфер обмена. Выделите её здесь и скопируйте сами:";
+
+// The chart's accessible description: what it shows (the state above, made
+// by the engine), then what it is. The page names the two in this order.
+inline std::string chartDescription(std::string_view state) { return std::string(state) + ' ' + CHART.description; }
+
 // The chart alone, filling the screen (the page's control on the chart; a
 // double tap does the same).
 struct ChartAlone {

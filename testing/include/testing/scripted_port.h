@@ -48,7 +48,6 @@ struct State {
     std::vector<Message> messages;
     std::array<std::string, 9> fields;
     zarvelon::ChartExtents extents;
-    zarvelon::PlotRecord lastPlot;
     std::vector<CanvasCall> canvas;
     int progressStarts = 0;
     int progressFinishes = 0;

@@ -68,7 +68,9 @@ private:
     void fitImage();
     // The image's pixels for the raster; detaches a shared copy first.
     zarvelon::PixelImage pixels();
-    void plotNewPoint(float x, float y);
+    // Out of line: inlined into Plot's loop, its registers would push the
+    // flight's terms out to memory, to be loaded again at every point.
+    [[gnu::noinline]] void plotNewPoint(float x, float y);
     // The painter labels are drawn with, opened with the label font at the
     // first label and kept until the handler presents its drawing: Set scale
     // prints thousands. Closed before the image is reallocated, and before a

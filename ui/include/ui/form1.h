@@ -33,6 +33,7 @@ private:
     QPushButton* createButton(QWidget* content, const zarvelon::window::Button& row, void (*handler)());
     void placeOnScreen();
     void setFocusOrder();
+    void describeChart();
 
     std::array<QLineEdit*, 9> fields_{};
     std::array<QPushButton*, 6> buttons_{};

@@ -45,11 +45,13 @@ public:
         currentX_ = x;
         currentY_ = y;
 #if defined(__SSE2__)
-        // One comparison of four lanes and no branch of its own: a half is all
-        // ones where both coordinates are within its bounds; NaN never is.
+        // One comparison of four lanes and one test of its sign bits, lane i
+        // bit i: a lane is set where its coordinate is within its bounds (NaN
+        // never is). Both of the lit pixel's (bits 0 and 1), or not both of
+        // the image's (bits 2 and 3): all masks but 12, 13 and 14.
         const Lanes at = {x, y, x, y};
-        const HalfLanes within = HalfLanes((bounds_.low <= at) & (at <= bounds_.high));
-        return within[LIT] == -1 || within[NEAR] != -1;
+        const unsigned within = unsigned(__builtin_ia32_movmskps(Lanes((bounds_.low <= at) & (at <= bounds_.high))));
+        return within - 12 > 2;
 #else
         // Without vector registers (WebAssembly as built here) the lanes are
         // compared one by one, and a point on the lit pixel leaves after its
@@ -113,8 +115,6 @@ private:
     // comparison tests a point against both.
 #if defined(__SSE2__)
     using Lanes = float __attribute__((vector_size(16)));
-    using HalfLanes = std::int64_t __attribute__((vector_size(16)));
-    static constexpr int LIT = 0, NEAR = 1; // halves of HalfLanes
 #else
     // Plain floats where the lanes are compared one by one: a vector would
     // be read whole, the image's lanes too, before the lit pixel's test.
