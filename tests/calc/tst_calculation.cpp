@@ -25,6 +25,8 @@ const Fields WORKED_EXAMPLE = {"10", "30", "", "", "1", "2", "60", "1", ""};
 const Fields WITH_POSITION = {"10", "30", "0.966", "9.16", "1", "2", "60", "1", ""};
 const Fields NO_FORCE = {"10", "30", "", "", "1", "0", "0", "1", ""};
 const Fields NO_FORCE_WITH_POSITION = {"10", "30", "0.1", "8.66", "1", "0", "0", "1", ""};
+// F blank: a route read as no route leaves it so, whatever F the route gives.
+const Fields WITH_POSITION_NO_F = {"10", "30", "0.966", "9.16", "1", "", "60", "1", ""};
 
 void runWith(const Fields& fields, const Answers& answers)
 {
@@ -85,8 +87,8 @@ void TestCalculation::writesTheSoughtField_data()
     QTest::newRow("c thrown straight up") << Fields{"", "", "5", "", "1", "", "", "1", ""} << Answers{"c"} << 8 << "90";
     QTest::newRow("c thrown straight down") << Fields{"", "", "-10", "", "1", "", "", "1", ""} << Answers{"c"} << 8 << "-90";
     // The route prompt prints its x and y as Cyrillic х and у: typed as shown, they choose the same routes.
-    QTest::newRow("f by Cyrillic х") << WITH_POSITION << Answers{"f", "х"} << 5 << "1.999";
-    QTest::newRow("f by Cyrillic у") << WITH_POSITION << Answers{"f", "у"} << 5 << "2";
+    QTest::newRow("f by Cyrillic х") << WITH_POSITION_NO_F << Answers{"f", "х"} << 5 << "1.999";
+    QTest::newRow("f by Cyrillic у") << WITH_POSITION_NO_F << Answers{"f", "у"} << 5 << "2";
     QTest::newRow("only the first letter counts") << WITH_POSITION << Answers{"velocity", "xyz"} << 0 << "10";
     QTest::newRow("ratio exactly 1 is 0 degrees")
         << Fields{"10", "", "", "10", "1", "0", "0", "1", ""} << Answers{"a", "x"} << 1 << "0";
@@ -135,6 +137,9 @@ void TestCalculation::refusedAnswersChangeNothing_data()
     QTest::newRow("other Cyrillic route letter") << Answers{"v", "ч"} << false << 2;
     QTest::newRow("Cyrillic upper-case route letter") << Answers{"v", "Х"} << false << 2;
     QTest::newRow("Latin x after a Cyrillic letter") << Answers{"v", "жx"} << false << 2;
+    // U+1E39: its first two bytes, read as a two-byte sequence, would spell x
+    // (and f by x would change F).
+    QTest::newRow("three-byte letter") << Answers{"f", "ḹ"} << false << 2;
     QTest::newRow("upper-case route letter") << Answers{"v", "X"} << false << 2;
     QTest::newRow("empty route answer") << Answers{"a", ""} << false << 2;
     QTest::newRow("route cancelled") << Answers{"m", CANCEL} << false << 2;

@@ -160,6 +160,19 @@ describe("the column follows the window", () => {
       assert.ok(after.top >= 0 && after.bottom <= PHONE_SIDEWAYS.height, JSON.stringify(after));
       await page.close();
     });
+
+  // Its answer is written into a field above: the page stays where the finger left it.
+  test("Calculate, with the chart below the screen, leaves the page where it is", async () => {
+    const page = await openPage(PHONE_SIDEWAYS);
+    await typeFields(page, WORKED_EXAMPLE);
+    await page.$eval("#Command1", (e) => e.scrollIntoView({ block: "start" }));
+    const before = await page.evaluate(() => scrollY);
+    assert.ok((await rect(page, "#pic")).bottom > PHONE_SIDEWAYS.height, "the chart starts below the screen");
+    await click(page, "#Command1", [{ type: "s" }], () => page.tap("#Command1"));
+    assert.equal(await page.$eval("#txt4", (e) => e.value), "9.16");
+    assert.equal(await page.evaluate(() => scrollY), before);
+    await page.close();
+  });
 });
 
 describe("the chart alone", () => {
@@ -182,20 +195,25 @@ describe("the chart alone", () => {
       assert.deepEqual(await page.$eval("#chart", (e) => [e.width, e.height, getComputedStyle(e).imageRendering]), [703, 399, "pixelated"]);
       assert.equal(await page.$eval("#chart-alone", (e) => e.getAttribute("aria-pressed")), "true");
 
-      // A quarter along its x axis, halfway up: x 20 / 4, y halfway, wherever
-      // its x axis runs on the screen.
-      const quarter = turned
-        ? { x: (shown.left + shown.right) / 2, y: shown.top + shown.height / 4 }
-        : { x: shown.left + shown.width / 4, y: (shown.top + shown.bottom) / 2 };
-      await page.touchscreen.tap(quarter.x, quarter.y);
-      await page.waitForSelector("#tip:not([hidden])");
-      const read = /^x = (\S+); y = (\S+)$/.exec(await page.$eval("#tip", (e) => e.textContent));
-      assert.ok(read && Math.abs(Number(read[1]) - 5) < 0.2 && Math.abs(Number(read[2]) - 4.5) < 0.3, String(read));
+      // A quarter along its x axis, halfway up: x 20 / 4, y halfway; then a
+      // quarter down from its top, which tells a chart turned the wrong way
+      // round: wherever its x axis runs on the screen.
+      for (const [down, y] of [[1 / 2, 4.5], [1 / 4, 7.24]]) {
+        const at = turned
+          ? { x: shown.right - shown.width * down, y: shown.top + shown.height / 4 }
+          : { x: shown.left + shown.width / 4, y: shown.top + shown.height * down };
+        await page.touchscreen.tap(at.x, at.y);
+        await page.waitForSelector("#tip:not([hidden])");
+        const read = /^x = (\S+); y = (\S+)$/.exec(await page.$eval("#tip", (e) => e.textContent));
+        assert.ok(read && Math.abs(Number(read[1]) - 5) < 0.2 && Math.abs(Number(read[2]) - y) < 0.3, String(read));
+        await new Promise((resolve) => setTimeout(resolve, 400)); // no double tap with the one before
+      }
 
-      await new Promise((resolve) => setTimeout(resolve, 400)); // no double tap with the one before
       await page.keyboard.press("Escape");
       await page.waitForFunction(() => !document.documentElement.classList.contains("chart-alone"));
       assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+      // Its history entry gone with it: the next Back leaves the page.
+      assert.equal(await page.evaluate(() => history.state?.chartAlone ?? null), null);
       assert.deepEqual(page.problems, []);
       await page.close();
     });
@@ -220,6 +238,39 @@ describe("the chart alone", () => {
     await page.waitForFunction(() => !document.documentElement.classList.contains("chart-alone") && !document.fullscreenElement);
     assert.equal(page.url(), startedAt);
     await waitAtRest(page);
+    await page.close();
+  });
+});
+
+describe("the chart alone at a desktop", () => {
+  // The window there is scaled to the screen; the chart alone is not.
+  test("with a mouse the control shows it filling the screen, and again returns; leaving full screen returns too", async () => {
+    const page = await openPage(DESKTOP);
+    const isAlone = () => page.evaluate(() => document.documentElement.classList.contains("chart-alone"));
+    await page.click("#chart-alone");
+    await page.waitForFunction(() => document.documentElement.classList.contains("chart-alone"));
+    const shown = await rect(page, "#chart");
+    const width = Math.min(DESKTOP.width, (DESKTOP.height * 703) / 399);
+    assert.ok(Math.abs(shown.width - width) < 1 && Math.abs(shown.height - (width * 399) / 703) < 1, JSON.stringify(shown));
+    assert.ok(shown.left >= -0.5 && shown.top >= -0.5 && shown.right <= DESKTOP.width + 0.5 && shown.bottom <= DESKTOP.height + 0.5);
+    await page.click("#chart-alone");
+    await page.waitForFunction(() => !document.documentElement.classList.contains("chart-alone"));
+
+    // The browser's own Esc leaves full screen without a key for the page.
+    await page.click("#chart-alone");
+    const fullScreen = await page.evaluate(async () => {
+      if (!document.fullscreenEnabled)
+        return false;
+      while (!document.fullscreenElement)
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      await document.exitFullscreen();
+      return true;
+    });
+    if (fullScreen)
+      await page.waitForFunction(() => !document.documentElement.classList.contains("chart-alone"));
+    else
+      assert.equal(await isAlone(), true);
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 });

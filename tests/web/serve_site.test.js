@@ -80,6 +80,7 @@ describe("the local server", () => {
     { name: "negative", port: "-1", says: /PORT.*'-1'/ },
     { name: "zero", port: "0", says: /PORT.*'0'/ },
     { name: "above 65535", port: "99999", says: /PORT.*'99999'/ },
+    { name: "one above 65535", port: "65536", says: /PORT.*'65536'/ },
     { name: "a fraction", port: "8000.5", says: /PORT.*'8000\.5'/ },
     { name: "empty", port: "", says: /PORT.*''/ },
     { name: "in use", port: () => String(served.port), says: /port \d+: Address already in use$/ },
