@@ -1,7 +1,7 @@
 // How the page loads: offline, a new build, from a file, before the engine is ready.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import {
@@ -12,7 +12,7 @@ import { PredefinedNetworkConditions } from "puppeteer-core";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
 import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
-import { cacheName, rebuildWorker } from "./site_builds.js";
+import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
 
 describe("loading", () => {
   // In WebKit the tests' scripts reach a page only in the HTML the network
@@ -59,7 +59,9 @@ describe("loading", () => {
     const own = await serveSite(folder);
     const context = await browser.createBrowserContext();
     try {
-      await cp(SITE, folder, { recursive: true });
+      // Dated a minute back: the next build, written now, is newer to the
+      // second, as the server dates its files for the worker's check.
+      await copySite(folder, 60 * 1000);
       const page = await context.newPage();
       const visit = async () => {
         await page.goto(own.origin);
