@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
+
+#include "calc/quantity.h"
 
 namespace zarvelon::page {
 
@@ -24,6 +27,35 @@ std::vector<std::size_t> characterStarts(std::string_view utf8)
 // Between U+2068 and U+2069: a direction mark typed into a field (a
 // right-to-left override left open) turns nothing after the text.
 std::string isolated(std::string_view text) { return "\u2068" + std::string(text) + "\u2069"; }
+
+// The text with each mark (%1, %2, …) replaced once, in order: a mark typed
+// into a value stays as typed.
+std::string filled(std::string_view text, std::initializer_list<std::string> values)
+{
+    std::string line(text), out;
+    int n = 0;
+    for (const std::string& value : values) {
+        const std::string mark = "%" + std::to_string(++n);
+        const std::size_t at = line.find(mark);
+        out += line.substr(0, at) + value;
+        line.erase(0, at + mark.size());
+    }
+    return out + line;
+}
+
+// A plot's line with each value as `value` gives it.
+template <typename Value>
+std::string plotLine(std::size_t number, const Value& value)
+{
+    std::string line = filled(PLOT_ROW, {std::to_string(number)});
+    for (std::size_t i = 0; i < PLOT_FIELDS.size(); ++i) {
+        const Quantity& quantity = quantities()[std::size_t(PLOT_FIELDS[i])];
+        line += filled(INPUT, {std::string(quantity.caption), value(i), std::string(quantity.unit)});
+        if (i + 1 < PLOT_FIELDS.size())
+            line += INPUTS_APART;
+    }
+    return line;
+}
 
 } // namespace
 
@@ -77,16 +109,26 @@ std::string scaleLine(const std::string& extentX, const std::string& extentY, co
     if (extentX.empty())
         return NO_SCALE;
     const double room = scaleAnswerWidth(lineWidth);
-    // Each mark replaced once, in order: a mark typed into an answer stays as typed.
-    std::string line = SCALE, out;
-    const std::string answers[] = {extentX, extentY, spacingX, spacingY};
-    for (int i = 0; i < 4; ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        const std::size_t at = line.find(mark);
-        out += line.substr(0, at) + cut(answers[i], room, advance);
-        line.erase(0, at + mark.size());
+    return filled(SCALE, {cut(extentX, room, advance), cut(extentY, room, advance), cut(spacingX, room, advance),
+                          cut(spacingY, room, advance)});
+}
+
+std::vector<std::string> plotLines(const std::vector<PlotEntry>& plots, double lineWidth, const Advance& advance)
+{
+    const std::size_t shown = plots.size() <= MOST_PLOT_LINES ? plots.size() : MOST_PLOT_LINES - 1;
+    const std::size_t first = plots.size() - shown;
+    std::vector<std::string> lines;
+    for (std::size_t n = first; n < plots.size(); ++n) {
+        const auto& typed = plots[n].typed;
+        // What the line leaves its values, shared equally; the marks that
+        // isolate each value are part of its share.
+        const double frame = advance(plotLine(n + 1, [](std::size_t) { return std::string(); }));
+        const double room = (lineWidth - frame) / double(typed.size());
+        lines.push_back(plotLine(n + 1, [&](std::size_t i) { return cut(typed[i], room, advance); }));
     }
-    return out + line;
+    if (first > 0)
+        lines.push_back(filled(MORE_PLOTS, {std::to_string(first)}));
+    return lines;
 }
 
 } // namespace zarvelon::page

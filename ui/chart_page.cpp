@@ -92,11 +92,15 @@ QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device,
                                .arg(sheet::CELL_SPACING_PX)
                                .arg(sheet::FIELDS_TOP_PX)
                                .arg(fieldRows(page, advance, boldAdvance, lineWidth));
-    const QString scale = QStringLiteral("<p style=\"margin-top: %1px;\">%2</p>")
+    const QString scale = QStringLiteral("<p style=\"margin: %1px 0 0 0;\">%2</p>")
                               .arg(sheet::SCALE_TOP_PX)
                               .arg(scaleLine(page.scale, advance, lineWidth));
-    const QString note = drawnAgain(page) ? QString() : "<p>" + utf8(sheet::SCREEN_IMAGE_NOTE).toHtmlEscaped() + "</p>";
-    return "<html><head><style>" + style + "</style></head><body>" + heading + fields + scale + note + "</body></html>";
+    const QString note = drawnAgain(page) ? QString() : "<p style=\"margin: 0;\">" + utf8(sheet::SCREEN_IMAGE_NOTE).toHtmlEscaped() + "</p>";
+    QString plots;
+    for (const std::string& line : sheet::plotLines(page.plots, lineWidth, advance))
+        plots += "<p style=\"margin: 0; white-space: pre-wrap;\">" + utf8(line).toHtmlEscaped() + "</p>";
+    return "<html><head><style>" + style + "</style></head><body>" + heading + fields + scale + note + plots +
+           "</body></html>";
 }
 
 QFont pageFont() { return windowFont(sheet::TEXT_POINTS, QFont::Normal); }
@@ -269,6 +273,7 @@ ChartPage chartPageOf(Form1& window)
                           QString::fromUtf8(quantity.unit)};
     }
     page.scale = window.chartExtents();
+    page.plots = zarvelon::plotsSinceClear();
     page.chart = window.canvas()->image();
     page.drawing = &window.canvas()->record();
     page.dotSize = window.canvas()->dotSize();

@@ -17,6 +17,7 @@
 #include "calc/quantity.h"
 #include "chart/chart_description.h"
 #include "chart/plot.h"
+#include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "chart/point_table.h"
 #include "chart/printed_page.h"
@@ -105,8 +106,8 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_coordinates(int x, int y)
 }
 
 // The printed page's texts as the desktop's page has them, one a line: the
-// date, the nine values in quantity order, each cut to its room, and the
-// scale line. Valid until the next call.
+// date, the nine values in quantity order, each cut to its room, the scale
+// line, then the list of the plots since Clear. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zarvelon_printed_page()
 {
     namespace page = zarvelon::page;
@@ -123,6 +124,8 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_printed_page()
         sheet += page::cut(zarvelon::fieldText(i), page::valueWidth(lineWidth, widest), advance) + '\n';
     const zarvelon::ChartExtents e = zarvelon::chartExtents();
     sheet += page::scaleLine(e.extentX, e.extentY, e.spacingX, e.spacingY, lineWidth, advance);
+    for (const std::string& line : page::plotLines(zarvelon::plotsSinceClear(), lineWidth, advance))
+        sheet += '\n' + line;
     return sheet.c_str();
 }
 

@@ -226,7 +226,7 @@ std::string printSheet()
            "\" data-width-mm=\"" + number(page::WIDTH_MM - 2 * page::MARGIN_MM) + "\">\n  <div class=\"print-heading\"><span><b>" + escaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
            escaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
            rows + "  </table>\n  <p id=\"print-scale\">" + escaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
-           escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-room\">\n" +
+           escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-plots\"></div>\n  <div id=\"print-room\">\n" +
            "    <svg id=\"print-drawing\" viewBox=\"0 0 " + size +
            "\" preserveAspectRatio=\"xMidYMin meet\" role=\"img\" aria-label=\"" + escaped(window::CHART.accessibleName) +
            "\">\n      <g id=\"print-drawn\"></g>\n      <rect width=\"" + std::to_string(canvas.width) + "\" height=\"" +

@@ -20,6 +20,8 @@ private slots:
     void cutKeepsWholeCharacters_data();
     void cutKeepsWholeCharacters();
     void scaleLineKeepsTypedMarks();
+    void plotLinesFitTheirWidth_data();
+    void plotLinesFitTheirWidth();
 };
 
 void TestPrintedPage::lengthIsSaidInRussian_data()
@@ -79,6 +81,39 @@ void TestPrintedPage::scaleLineKeepsTypedMarks()
                  .remove(QChar(0x2068))
                  .remove(QChar(0x2069)),
              QString("Масштаб: по оси x — %2, по оси y — 10. Цена деления: по оси x — %1, по оси y — 1,5."));
+}
+
+// However long its inputs, a plot's line is no wider than the page's: each
+// value is cut to its share, the short ones kept whole.
+void TestPrintedPage::plotLinesFitTheirWidth_data()
+{
+    QTest::addColumn<QStringList>("typed"); // V, A, t, F, B, m
+    QTest::addColumn<QString>("line");      // isolating marks left out
+    const QString many(2000, '9');
+    QTest::newRow("short, whole") << QStringList{"10", "30", "1", "2", "60", "1"}
+                                  << "График 1: V = 10 м/с, A = 30 градус, t = 1 с, F = 2 Н, B = 60 градус, m = 1 кг";
+    QTest::newRow("one long, cut to its share")
+        << QStringList{many, "30", "1", "2", "60", "1"}
+        << "График 1: V = 999999… (2\u00A0000 знаков) м/с, A = 30 градус, t = 1 с, F = 2 Н, B = 60 градус, m = 1 кг";
+    QTest::newRow("a mark typed into a value, kept")
+        << QStringList{"%2", "%1", "1", "2", "60", "1"}
+        << "График 1: V = %2 м/с, A = %1 градус, t = 1 с, F = 2 Н, B = 60 градус, m = 1 кг";
+}
+
+void TestPrintedPage::plotLinesFitTheirWidth()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, line);
+    zarvelon::PlotEntry plot;
+    for (std::size_t i = 0; i < plot.typed.size(); ++i)
+        plot.typed[i] = typed[qsizetype(i)].toStdString();
+    // The line less its values is 93 bytes; 37 for each value, with the 6 of
+    // its isolating marks: 6 digits beside the 25 of the note.
+    constexpr double WIDTH = 93 + 6 * 37;
+    const std::vector<std::string> lines = zarvelon::page::plotLines({plot}, WIDTH, bytes);
+    QCOMPARE(lines.size(), std::size_t(1));
+    QVERIFY(bytes(lines[0]) <= WIDTH);
+    QCOMPARE(QString::fromStdString(lines[0]).remove(QChar(0x2068)).remove(QChar(0x2069)), line);
 }
 
 QTEST_APPLESS_MAIN(TestPrintedPage)

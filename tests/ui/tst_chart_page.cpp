@@ -27,6 +27,8 @@ private slots:
     void pageHoldsTheValuesAndTheChart_data();
     void pageHoldsTheValuesAndTheChart();
     void pageShowsTheFieldsInOrderAsTyped();
+    void pageListsEachPlotSinceClear_data();
+    void pageListsEachPlotSinceClear();
     void printedPathIsSmoothAt300Dpi();
     void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
@@ -180,6 +182,62 @@ void TestChartPage::pageShowsTheFieldsInOrderAsTyped()
         if (found < rows.size() && line.simplified() == rows[found])
             ++found;
     QVERIFY2(found == rows.size(), qPrintable(QString("row %1 not found in order in:\n").arg(found) + lines.join('\n')));
+}
+
+// Each plot since Clear on its own line, numbered as in the table, its six
+// inputs as they were typed for it, beside the fields as they are now; a
+// long list gives the last plots and how many came before them, and the page
+// stays one page.
+void TestChartPage::pageListsEachPlotSinceClear_data()
+{
+    QTest::addColumn<QStringList>("laterV"); // V typed for each plot after the worked example's
+    QTest::addColumn<QStringList>("listed"); // the list's lines, in order
+    QTest::addColumn<QStringList>("absent");
+    const QString rest = ", A = 30 градус, t = 1 с, F = 2 Н, B = 60 градус, m = 1 кг";
+    QTest::newRow("one plot") << QStringList() << QStringList{"График 1: V = 10 м/с" + rest}
+                              << QStringList{"График 2:", "и ещё"};
+    QTest::newRow("two, the second typed with spaces and an exponent")
+        << QStringList{" 1,2e1 "} << QStringList{"График 1: V = 10 м/с" + rest, "График 2: V = 1,2e1 м/с" + rest}
+        << QStringList{"и ещё"};
+    QTest::newRow("six, as many as the list holds")
+        << QStringList{"11", "12", "13", "14", "15"} << QStringList{"График 1: V = 10 м/с" + rest, "График 6: V = 15 м/с" + rest}
+        << QStringList{"и ещё"};
+    QTest::newRow("eight: the last five, and how many before them")
+        << QStringList{"11", "12", "13", "14", "15", "16", "17"}
+        << QStringList{"График 4: V = 13 м/с" + rest, "График 8: V = 17 м/с" + rest, "и ещё 3"}
+        << QStringList{"График 3:", "V = 12 м/с"};
+}
+
+void TestChartPage::pageListsEachPlotSinceClear()
+{
+    QFETCH(QStringList, laterV);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, absent);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    for (const QString& v : laterV) {
+        w.field(0)->setText(v);
+        click(w, "Command4");
+    }
+    w.field(0)->setText("99"); // typed since, not plotted
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).replace(QChar(0xA0), ' ');
+    QStringList lines;
+    for (const QString& line : text.split('\n'))
+        lines << line.simplified();
+    QVERIFY2(lines.contains("V 99 м/с S 9,16 м B 60 градус"), qPrintable(text.left(3000)));
+    qsizetype at = 0;
+    for (const QString& line : listed) {
+        at = lines.indexOf(line, at);
+        QVERIFY2(at >= 0, qPrintable(line + " not in order in:\n" + text.left(3000)));
+    }
+    for (const QString& word : absent)
+        QVERIFY2(!text.contains(word), qPrintable(word + " in:\n" + text.left(3000)));
 }
 
 // The page rendered at 300 dpi, as a printer would get it: the path is

@@ -433,10 +433,16 @@
   function fillPrintTexts() {
     const [date, ...texts] = engine.UTF8ToString(engine._zarvelon_printed_page()).split("\n");
     $("print-date").textContent = date;
-    document.querySelectorAll(".field").forEach((field, i) => {
+    const fields = document.querySelectorAll(".field");
+    fields.forEach((field, i) => {
       $("print-" + field.id).textContent = texts[i];
     });
-    $("print-scale").textContent = texts[texts.length - 1];
+    $("print-scale").textContent = texts[fields.length];
+    $("print-plots").replaceChildren(...texts.slice(fields.length + 1).map((line) => {
+      const row = document.createElement("p");
+      row.textContent = line;
+      return row;
+    }));
   }
 
   function fillPrintSheet() {

@@ -8,7 +8,10 @@
 //      typed in a frame, and its unit;
 //   3. the last Set scale's answers (SCALE, or NO_SCALE before the first);
 //   4. only when the chart could not be drawn again for paper, SCREEN_IMAGE_NOTE;
-//   5. room for a list of rows, one a line, of the same size as the text;
+//   5. each plot since Clear, one a line (plotLines()): its number as in the
+//      table of points (PLOT_ROW), then its six inputs as typed, each its
+//      caption, its value and its unit; past MOST_PLOT_LINES plots, the
+//      last of them and MORE_PLOTS;
 //   6. the chart, in all the room left below, as wide as that allows with its
 //      proportions kept, centred across, at the top of that room, in its frame.
 // A value too wide for its room is cut and says its full length (cut()), so
@@ -21,6 +24,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "chart/plot_list.h"
 
 namespace zarvelon::page {
 
@@ -55,6 +61,16 @@ inline constexpr const char* SCREEN_IMAGE_NOTE =
 inline constexpr const char* PRINT_TITLE = "Печать графика";
 inline constexpr const char* PROGRESS_LABEL = "Идёт подготовка страницы…";
 
+// A plot's line: %1, its number; its inputs follow, each as INPUT (%1 the
+// caption, %2 the value, %3 the unit), between them INPUTS_APART.
+inline constexpr const char* PLOT_ROW = "График %1: ";
+inline constexpr const char* INPUT = "%1 = %2 %3";
+inline constexpr const char* INPUTS_APART = ", ";
+// The list's lines at most: with more plots, the last MOST_PLOT_LINES - 1
+// and, below them, how many came before them (%1).
+inline constexpr std::size_t MOST_PLOT_LINES = 6;
+inline constexpr const char* MORE_PLOTS = "и ещё %1";
+
 // The date as the heading shows it: 22.12.2026.
 std::string dateText(int year, int month, int day);
 
@@ -83,5 +99,10 @@ double scaleAnswerWidth(double lineWidth);
 // SCALE with the four answers, each cut to its room; NO_SCALE when there are none.
 std::string scaleLine(const std::string& extentX, const std::string& extentY, const std::string& spacingX,
                       const std::string& spacingY, double lineWidth, const Advance& advance);
+
+// The list of the plots since Clear (item 5), one line each, every value cut
+// to an equal share of what the line leaves it, so that no line is wider
+// than `lineWidth`.
+std::vector<std::string> plotLines(const std::vector<PlotEntry>& plots, double lineWidth, const Advance& advance);
 
 } // namespace zarvelon::page

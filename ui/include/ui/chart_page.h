@@ -1,7 +1,8 @@
 #pragma once
 // The chart on paper, laid out as the printed page's description says
 // (chart/printed_page.h): the program's name and the date, the nine fields as
-// they stand, the scale of the last Set scale as typed, and the chart across
+// they stand, the scale of the last Set scale as typed, each plot since Clear
+// with its inputs as they were typed, and the chart across
 // the page, drawn again for the page's resolution from what the canvas
 // recorded: dots of one canvas pixel at their exact places, lines, boxes and
 // labels as text. A drawing too large to record is the screen image enlarged
@@ -15,9 +16,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "calc/quantity.h"
 #include "chart/drawing_record.h"
+#include "chart/plot_list.h"
 #include "services/services.h"
 
 class Form1;
@@ -31,6 +34,7 @@ struct ChartPage {
     QDate date;
     std::array<FieldOnPage, zarvelon::QUANTITY_COUNT> fields;
     zarvelon::ChartExtents scale; // all empty before the first Set scale
+    std::vector<zarvelon::PlotEntry> plots; // since Clear, in order
     QImage chart;
     // The canvas's own record, in the image's pixels, read as the page is
     // painted (a copy would double the largest drawing's memory); it must
