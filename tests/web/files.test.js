@@ -99,10 +99,8 @@ describe("save, print and the guide", () => {
     await page.close();
   });
 
-  // WebKitGTK's WebDriver has no print command. Firefox ESR lays the fields'
-  // rows taller, and the chart runs past the sheet's foot onto a second page.
-  const PRINTS = skipIn(["webkit", "firefox"], ENGINE === "webkit" ? "WebKitGTK's WebDriver has no print command"
-    : "the chart spills onto a second page in Firefox");
+  // WebKitGTK's WebDriver has no print command.
+  const PRINTS = skipIn(["webkit"], "WebKitGTK's WebDriver has no print command");
 
   // The page printed as a user prints it (page.pdf tells beforeprint, as the
   // browser's Print does) into a PDF read back with poppler's tools.
@@ -269,7 +267,8 @@ describe("save, print and the guide", () => {
     assert.equal(imagesOf(sheet).length, 1, sheet.images.join("\n"));
     assert.ok(Number(column(imagesOf(sheet)[0], 12)) >= 300, sheet.images.join("\n"));
 
-    await page.emulateMediaType("screen"); // the window again, to click in
+    if (ENGINE === "chromium")
+      await page.emulateMediaType("screen"); // the window again, to click in
     // Each scale records some 1.3 MB; the note is looked for only near the bound.
     const pastTheBound = () => page.evaluate(() => {
       dispatchEvent(new Event("beforeprint"));
@@ -312,9 +311,14 @@ describe("save, print and the guide", () => {
     assert.equal(imagesOf(sheet).length, 1, sheet.images.join("\n"));
     assert.match(imagesOf(sheet)[0], /^\s*1\s+\d+\s+image\s+703\s+399\s/);
     // Cleared, the chart is quick to draw again: the menu prints at once.
-    await page.emulateMediaType("screen");
+    if (ENGINE === "chromium")
+      await page.emulateMediaType("screen");
     await click(page, "#Command5");
     await page.evaluate(() => (window.printsAsked = 0));
+    // Firefox's Print opens its dialog, which waits for a person and the
+    // page with it: there it is stood in for by what it tells the page.
+    if (ENGINE === "firefox")
+      await page.evaluate(() => (window.print = () => dispatchEvent(new Event("beforeprint"))));
     await printFromMenu();
     await page.waitForFunction(() => window.printsAsked === 1);
     await page.close();
