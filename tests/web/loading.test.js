@@ -59,9 +59,7 @@ describe("loading", () => {
     const own = await serveSite(folder);
     const context = await browser.createBrowserContext();
     try {
-      // Dated a minute back: the next build, written now, is newer to the
-      // second, as the server dates its files for the worker's check.
-      await copySite(folder, 60 * 1000);
+      await copySite(folder);
       const page = await context.newPage();
       const visit = async () => {
         await page.goto(own.origin);

@@ -15,7 +15,12 @@ const runStep = (mode, input, output, extra = []) =>
   promisify(execFile)("cmake", [`-DMODE=${mode}`, `-DIN=${input}`, `-DOUT=${output}`, ...extra, "-P", SITE_STEPS]);
 
 // The built site copied to folder, every file dated `age` milliseconds back.
-export async function copySite(folder, age = 0) {
+// HTTP dates a file to the second, and a server that compares those dates
+// (this project's, Python's) calls a file rewritten within the second of the
+// copy not modified: so the copy is dated a minute back by default, as an
+// earlier build would be, and what a rebuild writes is newer.
+const BUILD_AGE_MS = 60 * 1000;
+export async function copySite(folder, age = BUILD_AGE_MS) {
   await cp(SITE, folder, { recursive: true });
   const then = new Date(Date.now() - age);
   for (const name of await readdir(folder))

@@ -476,13 +476,22 @@ class WebKitPage {
     await this.send("POST", `/element/${await this.#element(selector)}/value`, { text });
   }
 
-  async click(selector, { button = "left", offset } = {}) {
-    // By the pointer, as a person clicks: WebKit's element click sends the
-    // mouse events without the pointer events before them.
-    const [x, y] = await this.$eval(selector, (e, offset) => {
+  click(selector, options) {
+    return this.#press(selector, options, false);
+  }
+
+  // By the pointer, as a person clicks: WebKit's element click sends the
+  // mouse events without the pointer events before them. With lifted, the
+  // pointer is then taken off the page, as a finger is (a tap): left on it,
+  // it would hover whatever a later scroll brings under it, and WebKit tells
+  // the page so by a mouse move there. Just past the viewport's far corner,
+  // still within an action's reach, no element is under it.
+  async #press(selector, { button = "left", offset } = {}, lifted) {
+    const [x, y, width, height] = await this.$eval(selector, (e, offset) => {
       e.scrollIntoView(offset ? { block: "start", inline: "start" } : { block: "center", inline: "center" });
       const r = e.getBoundingClientRect();
-      return offset ? [r.left + offset.x, r.top + offset.y] : [r.left + r.width / 2, r.top + r.height / 2];
+      return [...(offset ? [r.left + offset.x, r.top + offset.y] : [r.left + r.width / 2, r.top + r.height / 2]),
+        innerWidth, innerHeight];
     }, offset);
     if (button === "right") {
       // WebKitGTK's driver lets the right button go as a left one's mouseup,
@@ -497,12 +506,14 @@ class WebKitPage {
       { type: "pointerMove", x: Math.round(x), y: Math.round(y) },
       { type: "pointerDown", button: 0 },
       { type: "pointerUp", button: 0 },
+      ...(lifted ? [{ type: "pointerMove", x: width, y: height }] : []),
     ]);
   }
 
-  // A tap on a control is a click: the browser's own input, which focuses.
+  // A tap on a control is a click, the browser's own input, which focuses;
+  // the pointer lifted after it.
   tap(selector) {
-    return this.click(selector);
+    return this.#press(selector, {}, true);
   }
 
   async sendDownloadsTo(folder) {

@@ -56,12 +56,8 @@ async function goOffline(page, server) {
 }
 
 // A copy of the built site, served, and a browser context of its own; fn
-// gets them and a page that has visited the site once. The copy is dated a
-// minute back at least: the server dates its files to the second, and the
-// browser's check for a new worker asks whether sw.js changed since that
-// date, so a next build written within the same second would pass for the
-// old one.
-async function withSite({ age = 60 * 1000, serve = serveSite } = {}, fn) {
+// gets them and a page that has visited the site once.
+async function withSite({ age, serve = serveSite } = {}, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-builds-"));
   await copySite(folder, age);
   const server = await serve(folder);
