@@ -613,11 +613,14 @@
     context.scale(canvas.width / chart.width, canvas.height / chart.height);
     context.lineWidth = DOT_SIZE;
     context.lineCap = "square";
-    let lines = new Path2D();
+    // Stroked a batch at a time: one path of every line would hold them all.
+    const BATCH = 4096;
+    let lines = new Path2D(), gathered = 0, labels = 0;
     const flush = () => {
       context.strokeStyle = "#000";
       context.stroke(lines);
       lines = new Path2D();
+      gathered = 0;
     };
     return {
       begin(background, font) {
@@ -630,6 +633,8 @@
       line(x1, y1, x2, y2) {
         lines.moveTo(x1, y1);
         lines.lineTo(x2, y2);
+        if (++gathered === BATCH)
+          flush();
       },
       box(x, y, w, h, colour) {
         flush();
@@ -637,7 +642,14 @@
         context.fillRect(x, y, w, h);
         context.fillStyle = "#000";
       },
-      label: (x, y, text) => context.fillText(text, x, y),
+      label(x, y, text) {
+        context.fillText(text, x, y);
+        // The browser keeps what is drawn on a canvas as a list of its calls
+        // until it paints them; a pixel read now and then has them painted,
+        // so that the list never holds a whole large record.
+        if (++labels % BATCH === 0)
+          context.getImageData(0, 0, 1, 1);
+      },
       end: flush,
     };
   }
