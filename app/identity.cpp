@@ -5,10 +5,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "services/window_layout.h"
+
 void identifyApplication()
 {
     // Also the X11 instance name the entry's StartupWMClass names.
-    QGuiApplication::setApplicationName("zarvelon");
+    QGuiApplication::setApplicationName(zarvelon::window::SETTINGS_NAME);
     QGuiApplication::setDesktopFileName(ZARVELON_APP_ID);
 }
 

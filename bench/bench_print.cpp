@@ -71,7 +71,7 @@ void print(benchmark::State& state, bool recorded)
         bytes = out.size();
     }
     state.counters["items"] = double(record.items().size());
-    state.counters["record MiB"] = double(record.bytes()) / (1 << 20);
+    state.counters["items MiB"] = double(record.items().size() * sizeof(zarvelon::DrawnItem)) / (1 << 20);
     state.counters["PDF MiB"] = double(bytes) / (1 << 20);
 }
 

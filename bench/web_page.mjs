@@ -15,7 +15,7 @@
 // Prints one line per figure as "name best median" in seconds.
 //   node bench/web_page.mjs [runs] [site folder]
 // It drives the page as a user does, by its buttons, and learns from the
-// DOM and the probe's events only, so that any build of the page compares.
+// DOM and the probe only, so that any build of the page compares.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serveSite } from "../tests/web/site_server.js";

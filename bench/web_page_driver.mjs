@@ -1,6 +1,6 @@
 // How the page's benchmarks drive the page, as a user does, by its buttons,
-// learning from the DOM and the probe's events only, so that any build of the
-// page compares: the desktop benchmark's flights, Set scale, opening a page,
+// learning from the DOM and the probe only, so that any build of the page
+// compares: the desktop benchmark's flights, Set scale, opening a page,
 // typing a flight and a timed Plot. Shared by web_page.mjs and web_compare.mjs.
 import { installProbe } from "../tests/web/probe.js";
 
@@ -52,7 +52,7 @@ async function timedClick(page, button, answers = []) {
     const first = ZarvelonProbe.boxesOpened;
     let answered = 0;
     await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 }));
-    const done = new Promise((resolve) => document.addEventListener("zarvelon-handler-done", resolve, { once: true }));
+    const done = ZarvelonProbe.handlerDone();
     const start = performance.now();
     document.getElementById(button).click();
     const answer = () => {

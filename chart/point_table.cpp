@@ -14,14 +14,13 @@
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 
 namespace zarvelon {
 
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::string_view PLOT_HEADER = "№ графика;Время τ, с";
-constexpr std::string_view OTHER_HEADERS = ";x, м;y, м;vx, м/с;vy, м/с;|v|, м/с\r\n";
 constexpr std::size_t CHUNK = 1 << 16;
 // Points stepped over between two reports of the progress, at most.
 constexpr std::uint64_t REPORT_EVERY = 1 << 16;
@@ -76,15 +75,17 @@ private:
 std::string header(const Rows& rows, std::uint64_t points)
 {
     std::string out(BYTE_ORDER_MARK);
-    out += PLOT_HEADER;
+    out += window::TABLE_FIRST_COLUMNS;
     if (rows.thinned()) {
-        out += " (в таблице каждая ";
-        appendNumber(out, rows.step(), false, 6);
-        out += "-я из ";
-        out += std::to_string(points);
-        out += " точек)";
+        std::string step;
+        appendNumber(step, rows.step(), false, 6);
+        std::string note = window::TABLE_THINNED;
+        note.replace(note.find("%1"), 2, step);
+        note.replace(note.find("%2"), 2, std::to_string(points));
+        out += note;
     }
-    out += OTHER_HEADERS;
+    out += window::TABLE_OTHER_COLUMNS;
+    out += "\r\n";
     return out;
 }
 
@@ -216,7 +217,7 @@ TableOutcome writePointTable(const std::function<void(std::string_view)>& write)
     const Rows rows(points);
     TableWriter writer(write, points);
     writer.out() = header(rows, points);
-    startProgress(SAVING_TITLE, TABLE_PROGRESS_LABEL);
+    startProgress(window::SAVING_TITLE, window::TABLE_PROGRESS_LABEL);
     const bool complete = writeRows(writer, rows);
     finishProgress();
     if (!complete)

@@ -1,5 +1,7 @@
 #include "ui/canvas.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -20,10 +22,7 @@ namespace {
 constexpr QRgb BACKGROUND = 0xFFFFFFFF;
 constexpr int FRAME_WIDTH = zarvelon::window::CHART.frame;
 const QColor FRAME_COLOUR = qColour(zarvelon::window::CHART.frameColour);
-constexpr int LABEL_PIXEL_SIZE = 11;
-// What tick labels are made of: numbers, their signs and exponents, and the
-// space in place of a minus.
-constexpr char16_t LABEL_ALPHABET[] = u" 0123456789.-+e";
+constexpr int LABEL_PIXEL_SIZE = zarvelon::window::LABEL_PIXEL_SIZE;
 
 // The text shaped as QPainter::drawText shapes it: its glyphs, positions and font.
 std::optional<QGlyphRun> shaped(const QString& text, const QFont& font)
@@ -38,10 +37,20 @@ std::optional<QGlyphRun> shaped(const QString& text, const QFont& font)
         return std::nullopt;
     return runs.front();
 }
+
+// A screen reader meets the chart as a picture, not as the frame around it
+// (which AT-SPI calls a window).
+QAccessibleInterface* chartAsPicture(const QString&, QObject* object)
+{
+    auto* canvas = dynamic_cast<Canvas*>(object);
+    return canvas ? new QAccessibleWidget(canvas, QAccessible::Graphic) : nullptr;
+}
 } // namespace
 
 Canvas::Canvas(QWidget* parent) : QFrame(parent)
 {
+    static const bool pictureRole = (QAccessible::installFactory(chartAsPicture), true);
+    (void)pictureRole;
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(FRAME_WIDTH);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,7 +58,7 @@ Canvas::Canvas(QWidget* parent) : QFrame(parent)
     setMouseTracking(true);
 
     // Only while the canvas has the focus: in a field Ctrl+C copies its text.
-    auto* copy = new QAction(QStringLiteral("Копировать график"), this);
+    auto* copy = new QAction(QString::fromUtf8(zarvelon::window::COPY_CHART.text), this);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &Canvas::copyToClipboard);
@@ -134,7 +143,7 @@ void Canvas::lookUpLabelGlyphs(const QFont& font)
     labelGlyphs_->font = font;
     // Every pair of the alphabet side by side, shaped once: the glyphs are
     // used alone only where each keeps its glyph and advance among the others.
-    const QString alphabet = QString::fromUtf16(LABEL_ALPHABET);
+    const QString alphabet = QString::fromLatin1(zarvelon::window::TICK_ALPHABET);
     QString pairs;
     for (QChar a : alphabet)
         for (QChar b : alphabet)

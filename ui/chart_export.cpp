@@ -23,6 +23,7 @@
 #include "chart/point_table.h"
 #include "chart/printed_page.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
@@ -33,11 +34,11 @@
 
 namespace {
 
-const QString SAVE_TEXT = QStringLiteral("Сохранить график…");
-const QString PRINT_TEXT = QStringLiteral("Печать графика…");
+const QString SAVE_TEXT = QString::fromUtf8(zarvelon::window::SAVE_CHART.text);
+const QString PRINT_TEXT = QString::fromUtf8(zarvelon::window::PRINT_CHART.text);
 const QString SAVE_TITLE = QStringLiteral("Сохранить график");
 const QString PRINT_TITLE = QString::fromUtf8(zarvelon::page::PRINT_TITLE);
-const QString DEFAULT_NAME = QStringLiteral("траектория.png");
+const QString DEFAULT_NAME = QString::fromUtf8(zarvelon::window::CHART_FILE_NAME);
 const QString PNG_FILTER = QStringLiteral("Рисунок PNG (*.png)");
 const QString PDF_FILTER = QStringLiteral("Документ PDF (*.pdf)");
 const QString CSV_FILTER = QStringLiteral("Таблица точек CSV (*.csv)");
@@ -51,7 +52,7 @@ const FileType FILE_TYPES[] = {
     {PNG_FILTER, "png", ChartFormat::Png}, {PDF_FILTER, "pdf", ChartFormat::Pdf}, {CSV_FILTER, "csv", ChartFormat::Csv}};
 const QString FOLDER_KEY = QStringLiteral("save/folder");
 const QString DOCUMENT_NAME = QStringLiteral("Зарвелон — график траектории");
-const std::string FAILURE_TITLE = zarvelon::SAVING_TITLE;
+const std::string FAILURE_TITLE = zarvelon::window::SAVING_TITLE;
 
 const FileType& typeOfFilter(const QString& filter)
 {
@@ -414,7 +415,7 @@ void saveChartAs(Form1& window)
 bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
 {
     if (format == ChartFormat::Csv && zarvelon::pointTableSize() == 0) {
-        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, FAILURE_TITLE, zarvelon::MessageIcon::Warning);
         return false;
     }
     QString target;
@@ -460,7 +461,7 @@ void printChart(Form1& window)
     const ChartPage page = chartPageOf(window);
     QPrintPreviewDialog preview(&printer, &window);
     preview.setWindowTitle(PRINT_TITLE);
-    fitToScreen(preview, &window);
+    fillRoom(preview, &window);
     // Cancel stops the printing or the preview whole: nothing half printed.
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&page, &preview](QPrinter* target) {
         bool cancelled = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/printed_page.h"
+#include "services/escaping.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
@@ -27,6 +28,9 @@ const QColor FRAME_COLOUR = qColour(window::CHART.frameColour);
 
 QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
+// Text for the page's HTML, never read as markup.
+QString html(const QString& text) { return utf8(zarvelon::htmlEscaped(text.toStdString())); }
+
 // How wide a text is in `font` on the device, in points.
 sheet::Advance advanceIn(const QFont& font, QPaintDevice& device)
 {
@@ -37,16 +41,15 @@ sheet::Advance advanceIn(const QFont& font, QPaintDevice& device)
 
 QString scaleLine(const zarvelon::ChartExtents& scale, const sheet::Advance& advance, qreal lineWidth)
 {
-    return utf8(sheet::scaleLine(scale.extentX, scale.extentY, scale.spacingX, scale.spacingY, lineWidth, advance))
-        .toHtmlEscaped();
+    return html(utf8(sheet::scaleLine(scale.extentX, scale.extentY, scale.spacingX, scale.spacingY, lineWidth, advance)));
 }
 
 // A field's text as typed: spaces kept, nothing interpreted as markup.
 QString fieldCells(const FieldOnPage& field, const sheet::Advance& advance, qreal valueWidth)
 {
     return QStringLiteral("<td><b>%1</b></td><td class=value>%2</td><td class=unit>%3</td>")
-        .arg(field.caption.toHtmlEscaped(), utf8(sheet::cut(field.text.toStdString(), valueWidth, advance)).toHtmlEscaped(),
-             field.unit.toHtmlEscaped());
+        .arg(html(field.caption), html(utf8(sheet::cut(field.text.toStdString(), valueWidth, advance))),
+             html(field.unit));
 }
 
 QString fieldRows(const ChartPage& page, const sheet::Advance& advance, const sheet::Advance& boldAdvance,
@@ -86,7 +89,7 @@ QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device,
                                            "<td><span style=\"font-size: %1pt; font-weight: bold;\">%2</span>"
                                            "&nbsp;&nbsp;%3</td><td align=right>%4</td></tr></table>")
                                 .arg(sheet::TITLE_POINTS)
-                                .arg(utf8(window::TITLE).toHtmlEscaped(), utf8(sheet::HEADING).toHtmlEscaped(),
+                                .arg(html(utf8(window::TITLE)), html(utf8(sheet::HEADING)),
                                      utf8(sheet::dateText(page.date.year(), page.date.month(), page.date.day())));
     const QString fields = QStringLiteral("<table cellspacing=%1 cellpadding=0 style=\"margin-top: %2px;\">%3</table>")
                                .arg(sheet::CELL_SPACING_PX)
@@ -95,10 +98,10 @@ QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device,
     const QString scale = QStringLiteral("<p style=\"margin: %1px 0 0 0;\">%2</p>")
                               .arg(sheet::SCALE_TOP_PX)
                               .arg(scaleLine(page.scale, advance, lineWidth));
-    const QString note = drawnAgain(page) ? QString() : "<p style=\"margin: 0;\">" + utf8(sheet::SCREEN_IMAGE_NOTE).toHtmlEscaped() + "</p>";
+    const QString note = drawnAgain(page) ? QString() : "<p style=\"margin: 0;\">" + html(utf8(sheet::SCREEN_IMAGE_NOTE)) + "</p>";
     QString plots;
     for (const std::string& line : sheet::plotLines(page.plots, lineWidth, advance))
-        plots += "<p style=\"margin: 0; white-space: pre-wrap;\">" + utf8(line).toHtmlEscaped() + "</p>";
+        plots += "<p style=\"margin: 0; white-space: pre-wrap;\">" + html(utf8(line)) + "</p>";
     return "<html><head><style>" + style + "</style></head><body>" + heading + fields + scale + note + plots +
            "</body></html>";
 }

@@ -26,8 +26,8 @@ Form1* boundWindow = nullptr;
 Canvas* windowCanvas = nullptr;
 
 // Qt's Russian translation leaves "OK" in Latin letters.
-const QString OK_TEXT = QStringLiteral("ОК");
-const QString CANCEL_TEXT = QStringLiteral("Отмена");
+const QString OK_TEXT = QString::fromUtf8(zarvelon::window::OK_TEXT);
+const QString CANCEL_TEXT = QString::fromUtf8(zarvelon::window::CANCEL_TEXT);
 
 // The progress of a long plot: the policy says when the dialog shows and
 // what its bar says; the screen is brought up to date at each refresh.

@@ -11,14 +11,27 @@ namespace {
 constexpr int ROOM_NUMERATOR = 9;
 constexpr int ROOM_DENOMINATOR = 10;
 
+// The free part of the screen that `over` stands on, less that margin;
+// empty where there is no screen.
+QSize roomOn(const QWidget* over)
+{
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() * ROOM_NUMERATOR / ROOM_DENOMINATOR : QSize();
+}
+
 } // namespace
+
+void fillRoom(QWidget& dialog, const QWidget* over)
+{
+    if (const QSize room = roomOn(over); !room.isEmpty())
+        dialog.resize(room);
+}
 
 void fitToScreen(QWidget& dialog, const QWidget* over)
 {
-    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QSize room = roomOn(over);
+    if (room.isEmpty())
         return;
-    const QSize room = screen->availableGeometry().size() * ROOM_NUMERATOR / ROOM_DENOMINATOR;
     dialog.ensurePolished();
     const QSize wanted = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
     if (wanted.width() <= room.width() && wanted.height() <= room.height())

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "services/window_layout.h"
+
 namespace {
 
-const QString PROGRAM_FILE = QStringLiteral("zarvelon.conf");
+const QString PROGRAM_FILE = QString::fromUtf8(zarvelon::window::SETTINGS_NAME) + QStringLiteral(".conf");
 const QString DIALOG_FILE = QStringLiteral("QtProject.conf");
 // Nothing is under /dev/null: a settings file there is never read nor written.
 const QString NOWHERE = QStringLiteral("/dev/null");
@@ -34,7 +36,8 @@ bool safeSettingsFile(const QString& name)
 
 QString settingsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/zarvelon");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/") +
+           QString::fromUtf8(zarvelon::window::SETTINGS_NAME);
 }
 
 std::unique_ptr<QSettings> programSettings()

@@ -135,7 +135,7 @@ void drawLine(float x1, float y1, float x2, float y2)
 
 void plotPoint(float x, float y)
 {
-    if (!backing().raster.changesNothing(x, y))
+    if (!backing().raster.moveChangingNothing(x, y))
         plotNewPoint(x, y);
 }
 

@@ -1,5 +1,11 @@
-// What the page calls: a click on one of the six buttons, the pointer tip,
-// the printed page's texts and drawing, and the table of points.
+// What the page calls in the engine: a click on one of the six buttons
+// (zarvelon_click), Plot's loop run once at idle (zarvelon_warm_up), the
+// pointer tip's coordinates (zarvelon_coordinates), the printed page's texts
+// and the canvas's record drawn again for it (zarvelon_printed_page,
+// zarvelon_drawing, zarvelon_drawing_text, zarvelon_draw_print_chart), the
+// chart described (zarvelon_chart_state), the setup a link carries
+// (zarvelon_setup_fragment, zarvelon_setup_limit, zarvelon_open_setup), and
+// the table of points (zarvelon_point_table).
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 
@@ -200,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
     const zarvelon::TableOutcome outcome = zarvelon::writePointTable(
         [](std::string_view piece) { js_table_piece(piece.data(), piece.size()); });
     if (outcome == zarvelon::TableOutcome::NoPoints)
-        zarvelon::showMessage(zarvelon::NO_TABLE_TEXT, zarvelon::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
     return outcome == zarvelon::TableOutcome::Written;
 }
 

@@ -1,8 +1,7 @@
 // Writes the page's window from the window's table, as the page is built:
 // run with node, it reads the page's own files that hold @WORDS@ (the site
 // folder of the sources), fills each word in and writes them to the built
-// site, beside window.json, the table as the browser tests check the page
-// against it. A word it does not know fails the build.
+// site. A word it does not know fails the build.
 // Usage: node zarvelon-window-page.js SOURCE_FOLDER SITE_FOLDER FILE...
 
 #include <array>
@@ -19,22 +18,16 @@
 #include "calc/quantity.h"
 #include "chart/printed_page.h"
 #include "chart/progress_policy.h"
+#include "services/escaping.h"
 #include "services/window_layout.h"
 
 namespace {
 
 namespace window = zarvelon::window;
 
-// The page's window has a border of its own around the client area, where
-// the desktop has the system's frame.
-constexpr int PAGE_BORDER = 1;
-// The page's title bar, where the desktop has the system's.
-constexpr int PAGE_CAPTION = 28;
-// The window on the page, border and title bar included.
-constexpr window::Size FORM{window::CLIENT.width + 2 * PAGE_BORDER,
-                            window::CLIENT.height + PAGE_CAPTION + 3 * PAGE_BORDER};
-
 using window::BUTTONS;
+using zarvelon::htmlEscaped;
+using zarvelon::jsString;
 
 static_assert(std::size(window::FIELDS) == zarvelon::QUANTITY_COUNT);
 static_assert(std::size(window::BUTTONS_ABOVE_CHART) + std::size(window::CHART_BUTTONS) == std::size(BUTTONS),
@@ -57,64 +50,20 @@ std::string number(double value)
 // CSS pixels are 96 to the inch, points 72.
 std::string pixels(double points) { return number(points * 4 / 3); }
 
-std::string escaped(const std::string& text) // for HTML text and attributes
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string json(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 std::string place(window::Box b)
 {
     return "left:" + std::to_string(b.x) + "px;top:" + std::to_string(b.y) + "px;width:" + std::to_string(b.width) +
            "px;height:" + std::to_string(b.height) + "px";
 }
 
-std::string box(window::Box b)
+// The client area's markup, in focus order.
+std::string windowControls()
 {
-    return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.width) + ", " +
-           std::to_string(b.height) + "]";
-}
-
-struct Page {
-    std::string controls; // the client area's markup, in focus order
-    std::string table;    // window.json
-};
-
-Page windowPage()
-{
-    Page page;
-    std::string& html = page.controls;
-    std::string rows;
-    const auto row = [&rows](const std::string& fields) {
-        rows += (rows.empty() ? "\n    {" : ",\n    {") + fields + "}";
-    };
+    std::string html;
     const auto label = [&](const window::Label& label, std::string_view view) {
         const std::string text(view);
         html += "    <span class=\"label\" id=\"" + std::string(label.name) + "\" style=\"" + place(label.box) + "\">" +
-                escaped(text) + "</span>\n";
-        row("\"id\": " + json(label.name) + ", \"kind\": \"label\", \"box\": " + box(label.box) +
-            ", \"colour\": " + json(css(window::CYAN)) + ", \"px\": " + pixels(window::LABEL_POINTS) +
-            ", \"text\": " + json(text));
+                htmlEscaped(text) + "</span>\n";
     };
     for (std::size_t i = 0; i < std::size(window::FIELDS); ++i) {
         const window::Field& field = window::FIELDS[i];
@@ -126,10 +75,7 @@ Page windowPage()
         html += "    <input class=\"field\" id=\"" + std::string(field.name) + "\" style=\"" + place(field.box) +
                 "\" autocomplete=\"off\" spellcheck=\"false\" autocapitalize=\"none\" autocorrect=\"off\""
                 " inputmode=\"text\" enterkeyhint=\"go\"\n           aria-label=\"" +
-                escaped(name) + "\" aria-description=\"" + escaped(field.description) + "\">\n";
-        row("\"id\": " + json(field.name) + ", \"kind\": \"field\", \"box\": " + box(field.box) +
-            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"name\": " + json(name) +
-            ", \"description\": " + json(field.description));
+                htmlEscaped(name) + "\" aria-description=\"" + htmlEscaped(field.description) + "\">\n";
         label(field.unit, quantity.unit);
         html += "\n";
     }
@@ -138,12 +84,8 @@ Page windowPage()
     const auto button = [&](const window::Button* button, const char* classes) {
         html += "    <button type=\"button\" class=\"" + std::string(classes) + "\" id=\"" + button->name +
                 "\" style=\"" + place(button->box) + "\"\n            aria-label=\"" +
-                escaped(button->accessibleName) + "\" aria-description=\"" + escaped(button->description) + "\">" +
-                escaped(button->text) + "</button>\n";
-        row("\"id\": " + json(button->name) + ", \"kind\": \"button\", \"box\": " + box(button->box) +
-            ", \"colour\": " + json(css(button->colour)) + ", \"pressed\": " + json(css(button->pressed)) +
-            ", \"px\": " + pixels(window::CONTROL_POINTS) + ", \"text\": " + json(button->text) +
-            ", \"name\": " + json(button->accessibleName) + ", \"description\": " + json(button->description));
+                htmlEscaped(button->accessibleName) + "\" aria-description=\"" + htmlEscaped(button->description) + "\">" +
+                htmlEscaped(button->text) + "</button>\n";
     };
     for (const window::Button* above : window::BUTTONS_ABOVE_CHART)
         button(above, "command");
@@ -155,34 +97,34 @@ Page windowPage()
     html += "\n    <div id=\"" + std::string(chart.name) + "\" style=\"" + place(chart.box) + "\">\n" +
             "      <canvas id=\"chart\" width=\"" + std::to_string(window::CANVAS.width) + "\" height=\"" +
             std::to_string(window::CANVAS.height) + "\" tabindex=\"0\" role=\"img\" aria-label=\"" +
-            escaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
+            htmlEscaped(chart.accessibleName) + "\"\n              aria-describedby=\"chart-state chart-usage\"></canvas>\n" +
             // What it shows, which the engine writes after every handler and
             // a screen reader is told of when it changes, then what it is.
             "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
-            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + escaped(chart.description) + "</div>\n" +
+            "      <div id=\"chart-usage\" class=\"visually-hidden\">" + htmlEscaped(chart.description) + "</div>\n" +
             "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
-            escaped(alone.name) + "\"\n              aria-description=\"" + escaped(alone.description) + "\">" +
+            htmlEscaped(alone.name) + "\"\n              aria-description=\"" + htmlEscaped(alone.description) + "\">" +
             "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
             "10v5h-5M6 15H1v-5\"/><path class=\"in\" d=\"M6 1v5H1M15 6h-5V1M10 15v-5h5M1 10h5v5\"/></svg></button>\n"
             "    </div>\n\n";
-    row("\"id\": " + json(chart.name) + ", \"kind\": \"chart\", \"box\": " + box(chart.box) +
-        ", \"frame\": " + std::to_string(chart.frame) + ", \"colour\": " + json(css(chart.frameColour)) +
-        ", \"name\": " + json(chart.accessibleName) + ", \"description\": " + json(chart.description));
     for (const window::Button* drawing : window::CHART_BUTTONS)
         button(drawing, "command chart-command");
+    return html;
+}
 
-    page.table = "{\n  \"client\": [" + std::to_string(window::CLIENT.width) + ", " +
-                 std::to_string(window::CLIENT.height) + "],\n  \"canvas\": [" +
-                 std::to_string(window::CANVAS.width) + ", " + std::to_string(window::CANVAS.height) +
-                 "],\n  \"form\": [" + std::to_string(FORM.width) + ", " + std::to_string(FORM.height) +
-                 "],\n  \"finger\": " + std::to_string(window::FINGER_PX) +
-                 ",\n  \"fingerText\": " + std::to_string(window::FINGER_TEXT_PX) +
-                 ",\n  \"menuItem\": " + std::to_string(window::MENU_ITEM_PX) +
-                 ",\n  \"guide\": {\"open\": " + json(window::GUIDE.openButton) +
-                 ", \"titleButton\": " + json(window::GUIDE.titleButton) +
-                 ", \"notFound\": " + json(window::GUIDE.notFound) + "}" +
-                 ",\n  \"controls\": [" + rows + "\n  ]\n}\n";
-    return page;
+// The chart's menu, one button an item, in order; the link's item also holds
+// what it says once copied and when the browser refuses.
+std::string chartMenu()
+{
+    std::string html;
+    for (const window::MenuItem* item : window::PAGE_CHART_MENU) {
+        html += "  <button type=\"button\" role=\"menuitem\" id=\"" + std::string(item->name) + "\"";
+        if (item == &window::COPY_LINK)
+            html += " data-copied=\"" + htmlEscaped(window::LINK_COPIED) + "\" data-refused=\"" +
+                    htmlEscaped(window::LINK_REFUSED) + "\"";
+        html += ">" + htmlEscaped(item->text) + "</button>\n";
+    }
+    return html;
 }
 
 // A button's colour, and its colour while held down.
@@ -205,7 +147,7 @@ std::string fontFamilies()
 
 // What Print puts on paper, as the printed page's description lays it out;
 // only the print style shows it. The page fills in the date, the values, the
-// scale line and the drawing as it is printed.
+// scale line, the plots and the drawing as it is printed.
 std::string printSheet()
 {
     namespace page = zarvelon::page;
@@ -216,33 +158,44 @@ std::string printSheet()
         for (int column = 0; column < page::FIELDS_PER_ROW; ++column) {
             const int at = page::fieldAt(row, column);
             const zarvelon::Quantity& quantity = zarvelon::quantities()[std::size_t(at)];
-            rows += "<td class=\"print-caption\">" + escaped(std::string(quantity.caption)) + "</td><td class=\"print-value\" id=\"print-" +
-                    window::FIELDS[at].name + "\"></td><td class=\"print-unit\">" + escaped(std::string(quantity.unit)) + "</td>";
+            rows += "<td class=\"print-caption\">" + htmlEscaped(std::string(quantity.caption)) + "</td><td class=\"print-value\" id=\"print-" +
+                    window::FIELDS[at].name + "\"></td><td class=\"print-unit\">" + htmlEscaped(std::string(quantity.unit)) + "</td>";
         }
         rows += "</tr>\n";
     }
     const std::string size = std::to_string(canvas.width) + " " + std::to_string(canvas.height);
-    return "<section id=\"print-sheet\" hidden data-font=\"" + escaped(number(page::TEXT_POINTS) + "pt " + fontFamilies()) +
-           "\" data-width-mm=\"" + number(page::WIDTH_MM - 2 * page::MARGIN_MM) + "\">\n  <div class=\"print-heading\"><span><b>" + escaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
-           escaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
-           rows + "  </table>\n  <p id=\"print-scale\">" + escaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
-           escaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-plots\"></div>\n  <div id=\"print-room\">\n" +
+    return "<section id=\"print-sheet\" hidden data-font=\"" + htmlEscaped(number(page::TEXT_POINTS) + "pt " + fontFamilies()) +
+           "\" data-width-mm=\"" + number(page::WIDTH_MM - 2 * page::MARGIN_MM) + "\">\n  <div class=\"print-heading\"><span><b>" + htmlEscaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
+           htmlEscaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
+           rows + "  </table>\n  <p id=\"print-scale\">" + htmlEscaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
+           htmlEscaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-plots\"></div>\n  <div id=\"print-room\">\n" +
            "    <svg id=\"print-drawing\" viewBox=\"0 0 " + size +
-           "\" preserveAspectRatio=\"xMidYMin meet\" role=\"img\" aria-label=\"" + escaped(window::CHART.accessibleName) +
+           "\" preserveAspectRatio=\"xMidYMin meet\" role=\"img\" aria-label=\"" + htmlEscaped(window::CHART.accessibleName) +
            "\">\n      <g id=\"print-drawn\"></g>\n      <rect width=\"" + std::to_string(canvas.width) + "\" height=\"" +
            std::to_string(canvas.height) + "\" fill=\"none\" stroke=\"" + css(window::CHART.frameColour) +
            "\" stroke-width=\"" + std::to_string(window::CHART.frame) +
            "\" vector-effect=\"non-scaling-stroke\"/>\n    </svg>\n  </div>\n</section>";
 }
 
-std::map<std::string, std::string> words(const Page& controls)
+std::map<std::string, std::string> words()
 {
     namespace page = zarvelon::page;
     return {
-        {"TITLE", escaped(window::TITLE)},
-        {"CONTROLS", controls.controls},
+        {"TITLE", htmlEscaped(window::TITLE)},
+        {"TITLE_JS", jsString(window::TITLE)},
+        {"PAGE_HEADLINE", htmlEscaped(window::PAGE_HEADLINE)},
+        {"PAGE_SUMMARY", htmlEscaped(window::PAGE_SUMMARY)},
+        {"APP_NAME_JS", jsString(std::string(window::TITLE) + " — " + window::APP_NAME_REST)},
+        {"APP_SUMMARY_JS", jsString(window::APP_SUMMARY)},
+        {"ERROR_ICON_JS", jsString(window::ERROR_ICON_NAME)},
+        {"WARNING_ICON_JS", jsString(window::WARNING_ICON_NAME)},
+        {"QUESTION_ICON_JS", jsString(window::QUESTION_ICON_NAME)},
+        {"CHART_MENU_NAME", htmlEscaped(window::CHART_MENU_NAME)},
+        {"GUIDE_FAILED_JS", jsString(window::GUIDE.failed)},
+        {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
-        {"CHART_NAME", escaped(window::CHART.accessibleName)},
+        {"CHART_NAME", htmlEscaped(window::CHART.accessibleName)},
+        {"CHART_MENU", chartMenu()},
         {"PRINT_SHEET", printSheet()},
         {"PAGE_WIDTH_MM", number(page::WIDTH_MM)},
         {"PAGE_HEIGHT_MM", number(page::HEIGHT_MM)},
@@ -258,31 +211,39 @@ std::map<std::string, std::string> words(const Page& controls)
         {"UNIT_GAP_PX", std::to_string(page::UNIT_GAP_PX)},
         {"SCALE_TOP_PX", std::to_string(page::SCALE_TOP_PX)},
         {"CHART_GAP_PT", number(page::CHART_GAP_POINTS)},
-        {"COPY_LINK", escaped(window::COPY_LINK_TEXT)},
-        {"LINK_COPIED", escaped(window::LINK_COPIED)},
-        {"LINK_REFUSED", escaped(window::LINK_REFUSED)},
-        {"PAGE_INSECURE", escaped(window::PAGE_INSECURE)},
-        {"GUIDE_OPEN", escaped(window::GUIDE.openButton)},
-        {"GUIDE_BUTTON", escaped(window::GUIDE.titleButton)},
-        {"GUIDE_TITLE", escaped(window::GUIDE.title)},
-        {"GUIDE_TEXT_NAME", escaped(window::GUIDE.textName)},
-        {"GUIDE_FIND_LABEL", escaped(window::GUIDE.findLabel)},
-        {"GUIDE_FIND_NAME", escaped(window::GUIDE.findName)},
-        {"GUIDE_FIND_HINT", escaped(window::GUIDE.findHint)},
-        {"GUIDE_NOT_FOUND", escaped(window::GUIDE.notFound)},
-        {"GUIDE_CLOSE", escaped(window::GUIDE.close)},
+        {"OK", htmlEscaped(window::OK_TEXT)},
+        {"CANCEL", htmlEscaped(window::CANCEL_TEXT)},
+        {"CHART_FILE_NAME_JS", jsString(window::CHART_FILE_NAME)},
+        {"TABLE_FILE_NAME_JS", jsString(window::TABLE_FILE_NAME)},
+        {"LABEL_PIXEL_SIZE", std::to_string(window::LABEL_PIXEL_SIZE)},
+        {"TICK_ALPHABET_JS", jsString(window::TICK_ALPHABET)},
+        {"COPY_REFUSED_JS", jsString(window::COPY_REFUSED)},
+        {"COPY_ALLOW_JS", jsString(window::COPY_ALLOW)},
+        {"LOADING_JS", jsString(window::PAGE_LOADING)},
+        {"LOAD_FAILED_JS", jsString(window::PAGE_LOAD_FAILED)},
+        {"FROM_FILE_JS", jsString(window::PAGE_FROM_FILE)},
+        {"PAGE_INSECURE", htmlEscaped(window::PAGE_INSECURE)},
+        {"GUIDE_OPEN", htmlEscaped(window::GUIDE.openButton)},
+        {"GUIDE_BUTTON", htmlEscaped(window::GUIDE.titleButton)},
+        {"GUIDE_TITLE", htmlEscaped(window::GUIDE.title)},
+        {"GUIDE_TEXT_NAME", htmlEscaped(window::GUIDE.textName)},
+        {"GUIDE_FIND_LABEL", htmlEscaped(window::GUIDE.findLabel)},
+        {"GUIDE_FIND_NAME", htmlEscaped(window::GUIDE.findName)},
+        {"GUIDE_FIND_HINT", htmlEscaped(window::GUIDE.findHint)},
+        {"GUIDE_NOT_FOUND", htmlEscaped(window::GUIDE.notFound)},
+        {"GUIDE_CLOSE", htmlEscaped(window::GUIDE.close)},
         {"FINGER_PX", std::to_string(window::FINGER_PX)},
         {"FINGER_TEXT_PX", std::to_string(window::FINGER_TEXT_PX)},
         {"MENU_ITEM_PX", std::to_string(window::MENU_ITEM_PX)},
         {"MENU_HIGHLIGHT", css(window::MENU_HIGHLIGHT)},
-        {"FORM_WIDTH", std::to_string(FORM.width)},
-        {"FORM_HEIGHT", std::to_string(FORM.height)},
-        {"CAPTION_HEIGHT", std::to_string(PAGE_CAPTION)},
+        {"FORM_WIDTH", std::to_string(window::PAGE_FORM.width)},
+        {"FORM_HEIGHT", std::to_string(window::PAGE_FORM.height)},
+        {"CAPTION_HEIGHT", std::to_string(window::PAGE_CAPTION)},
         {"CLIENT_WIDTH", std::to_string(window::CLIENT.width)},
         {"CLIENT_HEIGHT", std::to_string(window::CLIENT.height)},
-        {"PAGE_BORDER", std::to_string(PAGE_BORDER)},
+        {"PAGE_BORDER", std::to_string(window::PAGE_BORDER)},
         // Narrower than the window with its border: the controls flow instead.
-        {"FLOW_BELOW_WIDTH", number(FORM.width - 0.02)},
+        {"FLOW_BELOW_WIDTH", number(window::PAGE_FORM.width - 0.02)},
         {"FONT", fontFamilies()},
         {"LABEL_PX", pixels(window::LABEL_POINTS)},
         {"CONTROL_PX", pixels(window::CONTROL_POINTS)},
@@ -340,13 +301,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string source = argv[1], site = argv[2];
-    const Page page = windowPage();
-    const auto filled = words(page);
+    const auto filled = words();
     bool ok = true;
     for (int i = 3; i < argc; ++i)
         ok = fillIn(source + "/" + argv[i], site + "/" + argv[i], filled) && ok;
-    std::ofstream table(site + "/window.json", std::ios::binary | std::ios::trunc);
-    table << page.table;
-    table.close();
-    return ok && table ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -192,6 +192,14 @@ void TestCalculation::cannotEvaluate_data()
         << Fields{"10", "30", "", "", "1e400", "", "", "1", ""} << Answers{"h"}
         << "значения так велики, что в формуле бесконечно большие величины вычитаются друг из друга или умножаются "
            "на ноль, и результат не определён.";
+    // The same t in s with a force is only infinite: too large; without a
+    // force 0·t² has no value.
+    QTest::newRow("infinite t in s with a force is too large")
+        << Fields{"10", "30", "", "", "1e400", "2", "60", "1", ""} << Answers{"s"} << large;
+    QTest::newRow("infinite t in s without a force has no value")
+        << Fields{"10", "30", "", "", "1e400", "", "", "1", ""} << Answers{"s"}
+        << "значения так велики, что в формуле бесконечно большие величины вычитаются друг из друга или умножаются "
+           "на ноль, и результат не определён.";
     QTest::newRow("overflow in rounding") << Fields{"1e306", "0", "", "", "1", "", "", "1", ""} << Answers{"s"} << large;
 }
 

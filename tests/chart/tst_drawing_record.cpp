@@ -58,11 +58,11 @@ void TestDrawingRecord::clearingForgetsEverything()
     QCOMPARE(r.background(), clears ? 0xABCDEFu : 0xFFFFFFu);
     r.clear(0x00FF00);
     QVERIFY(r.items().empty());
-    QCOMPARE(r.bytes(), std::size_t(0));
     QCOMPARE(r.background(), 0x00FF00u);
 }
 
-// One item past the bound lets everything go; a clear starts afresh.
+// One item past the bound lets everything go; a clear starts afresh, with
+// the whole bound to fill again.
 void TestDrawingRecord::staysWithinItsBound()
 {
     DrawingRecord r;
@@ -82,6 +82,10 @@ void TestDrawingRecord::staysWithinItsBound()
     r.dot(1, 1);
     QVERIFY(r.complete());
     QCOMPARE(r.items().size(), std::size_t(1));
+    for (std::size_t i = 1; i < fits; ++i)
+        r.dot(double(i % 700), double(i / 700));
+    QVERIFY(r.complete());
+    QCOMPARE(r.items().size(), fits);
 }
 
 QTEST_GUILESS_MAIN(TestDrawingRecord)

@@ -99,6 +99,8 @@ private slots:
     void everyPointWithItsVelocity();
     void everyPlotSinceClearInTurn();
     void longTableIsThinnedEvenlyOverAllPlots();
+    void plotOfManyStretchesKeepsEveryPoint_data();
+    void plotOfManyStretchesKeepsEveryPoint();
     void nothingWithoutAPoint_data();
     void nothingWithoutAPoint();
     void cancelledPlotKeepsWhatWasDrawn();
@@ -178,6 +180,30 @@ void TestPointTable::longTableIsThinnedEvenlyOverAllPlots()
     const double tau = tauAfter(999'999);
     const QString problem = rowProblem(rows.at(int(zarvelon::MAX_TABLE_ROWS)), 2, tau, expected(20, 45, 2, 60, 1, tau));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// Plot draws its points in stretches of 16 384 between its progress reports:
+// the table holds the points of every stretch, not only of the last one.
+void TestPointTable::plotOfManyStretchesKeepsEveryPoint_data()
+{
+    QTest::addColumn<QString>("t");
+    QTest::addColumn<int>("points");
+    QTest::newRow("one whole stretch and a few points") << "16.39" << 16390;
+    QTest::newRow("two stretches and part of a third") << "40" << 40000;
+}
+
+void TestPointTable::plotOfManyStretchesKeepsEveryPoint()
+{
+    QFETCH(QString, t);
+    QFETCH(int, points);
+    freshChart();
+    plot(t.toStdString());
+    QVERIFY(std::abs(int(scripted::state().pointCount) - points) <= 1);
+    QCOMPARE(zarvelon::plotsSinceClear().back().points, scripted::state().pointCount);
+    const QStringList rows = rowsOf(zarvelon::pointTable());
+    QCOMPARE(rows.size(), 1 + int(scripted::state().pointCount) + 1);
+    QVERIFY2(std::abs(number(rows.at(rows.size() - 2).section(';', 1, 1)) - t.toDouble()) < 0.002,
+             qPrintable(rows.at(rows.size() - 2)));
 }
 
 void TestPointTable::nothingWithoutAPoint_data()

@@ -34,6 +34,8 @@ private slots:
     void offImageRefusalMatchesTheMapping();
     void litPixelRefusesOnlyItsOwnPoints_data();
     void litPixelRefusesOnlyItsOwnPoints();
+    void dotStopsAtTheImagesEdge_data();
+    void dotStopsAtTheImagesEdge();
 };
 
 void TestRaster::offImageRefusalMatchesTheMapping_data()
@@ -69,7 +71,7 @@ void TestRaster::offImageRefusalMatchesTheMapping()
                 r->setScale(scale[0], scale[1], scale[2], scale[3]);
             }
             const zarvelon::PixelImage image{pixels.data(), WIDTH};
-            const bool fastLit = !fast.changesNothing(x, y) && fast.plotNewPoint(image, x, y);
+            const bool fastLit = !fast.moveChangingNothing(x, y) && fast.plotNewPoint(image, x, y);
             const bool fullLit = full.plotNewPoint(image, x, y);
             QVERIFY2(fastLit == fullLit, qPrintable(QString("%1, %2").arg(double(x), 0, 'g', 9).arg(double(y), 0, 'g', 9)));
             drawn += fullLit;
@@ -89,6 +91,9 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints_data()
     QTest::newRow("same column, another row") << QPointF(5.5, 5.5) << false;
     QTest::newRow("same row, another column") << QPointF(2.5, 2.5) << false;
     QTest::newRow("the mirror pixel") << QPointF(2.5, 5.5) << false;
+    // One to a pixel: x = 6 and y = 2 are the first of the next column and row.
+    QTest::newRow("the next column's first x") << QPointF(6.0, 2.5) << false;
+    QTest::newRow("the next row's first y") << QPointF(5.5, 2.0) << false;
 }
 
 // Three points on one pixel make it the lit one; the next point is refused
@@ -102,8 +107,39 @@ void TestRaster::litPixelRefusesOnlyItsOwnPoints()
     raster.resize(10, 10, 1);
     raster.setScale(0, 10, 10, 0);
     for (int i = 0; i < 3; ++i)
-        QVERIFY(raster.changesNothing(5.5f, 2.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 2.5f));
-    QCOMPARE(raster.changesNothing(float(next.x()), float(next.y())), onLitPixel);
+        QVERIFY(raster.moveChangingNothing(5.5f, 2.5f) || raster.plotNewPoint({pixels.data(), 10}, 5.5f, 2.5f));
+    QCOMPARE(raster.moveChangingNothing(float(next.x()), float(next.y())), onLitPixel);
+}
+
+void TestRaster::dotStopsAtTheImagesEdge_data()
+{
+    QTest::addColumn<QPointF>("at");
+    QTest::newRow("the last column") << QPointF(9.9, 5.5);
+    QTest::newRow("the last row") << QPointF(5.5, 0.05);
+    QTest::newRow("the corner") << QPointF(9.9, 0.05);
+}
+
+// A point two device pixels a side (a scale-2 screen) on the last column or
+// row is cut at the image's edge: the column right of it and the row below,
+// here a guard in the same buffer, stay untouched.
+void TestRaster::dotStopsAtTheImagesEdge()
+{
+    QFETCH(QPointF, at);
+    constexpr int SIDE = 10, STRIDE = SIDE + 1;
+    std::vector<std::uint32_t> pixels(STRIDE * (SIDE + 1));
+    zarvelon::Raster raster;
+    raster.resize(SIDE, SIDE, 2);
+    raster.setScale(0, 10, 10, 0);
+    QVERIFY(raster.plotNewPoint({pixels.data(), STRIDE}, float(at.x()), float(at.y())));
+    int lit = 0;
+    for (int y = 0; y <= SIDE; ++y)
+        for (int x = 0; x < STRIDE; ++x) {
+            if (x == SIDE || y == SIDE)
+                QCOMPARE(pixels[std::size_t(y * STRIDE + x)], 0u);
+            else
+                lit += pixels[std::size_t(y * STRIDE + x)] != 0;
+        }
+    QVERIFY(lit > 0);
 }
 
 QTEST_APPLESS_MAIN(TestRaster)

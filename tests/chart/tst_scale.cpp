@@ -209,6 +209,9 @@ void TestScale::refusedAnswersChangeNothing_data()
     QTest::newRow("y extent with junk") << Answers{"10", "12abc", "1", "1"} << scale << onY + notANumber;
     QTest::newRow("y extent blank") << Answers{"10", " ", "1", "1"} << scale << onY + notANumber;
     QTest::newRow("both wrong: x is named") << Answers{"2 м", "abc", "1", "1"} << scale << onX + notANumber;
+    // Whether each is a number comes before whether the chart has a width.
+    QTest::newRow("x 0 and y no number: y is named") << Answers{"0", "abc", "1", "1"} << scale << onY + notANumber;
+    QTest::newRow("x 0 and y -1: x is named") << Answers{"0", "-1", "1", "1"} << scale << onX + noWidth;
     QTest::newRow("x extent 0 has no width") << Answers{"0", "10", "1", "1"} << scale << onX + noWidth;
     QTest::newRow("x extent 0 in single precision") << Answers{"1e-50", "10", "1", "1"} << scale << onX + noWidth;
     QTest::newRow("y extent -1 has no height") << Answers{"10", "-1", "1", "1"} << scale << onY + noHeight;

@@ -1,6 +1,7 @@
 // The printed page, from the real window: saved as a PDF or printed into
 // one, read back with poppler's tools; the print preview.
 #include <QtTest>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -30,6 +31,7 @@ private slots:
     void pageListsEachPlotSinceClear_data();
     void pageListsEachPlotSinceClear();
     void printedPathIsSmoothAt300Dpi();
+    void printedLabelsStandWhereTheCanvasPutsThem();
     void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
     void cancelledPageLeavesNothing_data();
@@ -47,6 +49,11 @@ void TestChartPage::pageKeepsItsLayoutWhateverTheFields_data()
     QTest::addColumn<QString>("note");       // said for a cut value
     const QString digits = QString("8").repeated(10000);
     QTest::newRow("10 000 digits in V") << QStringList{digits} << QStringList() << "(10 000 знаков)";
+    // The count's word as Russian has it: 11 to 14 differ from 1 to 4.
+    for (const auto& [count, note] : {std::pair{1011, "(1 011 знаков)"}, std::pair{1012, "(1 012 знаков)"},
+                                      std::pair{1022, "(1 022 знака)"}, std::pair{1111, "(1 111 знаков)"}})
+        QTest::newRow(qPrintable(QString("%1 digits in V").arg(count)))
+            << QStringList{QString("8").repeated(count)} << QStringList() << QString(note);
     QStringList wide;
     for (int i = 0; i < 9; ++i)
         wide << QString(i % 2 ? "W" : "Ж").repeated(1001 + i);
@@ -290,6 +297,89 @@ void TestChartPage::printedPathIsSmoothAt300Dpi()
     QVERIFY2(largestStep <= 2, qPrintable(QString("the path steps by %1 dots").arg(largestStep)));
 }
 
+namespace {
+
+// The row of an image with the most pixels darker than `dark`: the x axis.
+int inkiestRow(const QImage& image, int dark)
+{
+    int row = 0, best = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < dark;
+        if (n > best)
+            best = n, row = y;
+    }
+    return row;
+}
+
+struct WordBox {
+    double xMin, yMin, xMax, yMax;
+};
+
+// Every word of the page with its box in points, as pdftotext -bbox reads it.
+QMultiMap<QString, WordBox> wordBoxes(const QString& pdf)
+{
+    static const QRegularExpression word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    QMultiMap<QString, WordBox> boxes;
+    for (const QRegularExpressionMatch& m : word.globalMatch(runTool("pdftotext", {"-bbox", pdf, "-"})))
+        boxes.insert(m.captured(5), {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                     m.captured(4).toDouble()});
+    return boxes;
+}
+
+} // namespace
+
+// Run at scale factors 1 and 2 (a second ctest entry): each tick label on
+// paper stands where the canvas put it, measured from the x axis, and is as
+// tall as the canvas's label font, both in the chart's scale on paper.
+void TestChartPage::printedLabelsStandWhereTheCanvasPutsThem()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    plotExample(w);
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    const QMultiMap<QString, WordBox> words = wordBoxes(path);
+    const zarvelon::DrawingRecord& record = w.canvas()->record();
+    // The canvas's labels by their text, in device pixels, where the text is
+    // the chart's alone (the fields and the scale line hold 2, 10, 20).
+    struct Label {
+        double x, y, pixelSize;
+    };
+    QMap<QString, Label> labels;
+    for (const zarvelon::DrawnItem& item : record.items())
+        if (item.kind == zarvelon::DrawnItem::Kind::Label)
+            labels.insert(QString::fromStdString(record.text(item)).trimmed(), {item.x1, item.y1, item.x2});
+    for (const QString text : {"4", "18", "4.5", "7.5"})
+        QVERIFY2(labels.contains(text) && words.count(text) == 1, qPrintable(text));
+    // Points on paper to a canvas pixel, from two x labels far apart.
+    const double scale = (words.value("18").xMin - words.value("4").xMin) / (labels["18"].x - labels["4"].x);
+    QVERIFY2(scale > 0.3 && scale < 3, qPrintable(QString::number(scale)));
+    // The x axis on the canvas and on the page rendered at 288 dpi, 4 dots a point.
+    const int canvasAxis = inkiestRow(w.canvas()->image(), 50);
+    runTool("pdftoppm", {"-r", "288", "-gray", "-singlefile", path, folder.filePath("page")});
+    const QImage page(folder.filePath("page.pgm"));
+    QVERIFY(!page.isNull());
+    const double paperAxis = inkiestRow(page, 50) / 4.0;
+    for (const QString text : {"4", "18", "4.5", "7.5"}) {
+        const Label& label = labels[text];
+        const WordBox& box = words.value(text);
+        const double top = canvasAxis + (box.yMin - paperAxis) / scale;
+        QVERIFY2(std::abs(top - label.y) <= 2 * w.canvas()->devicePixelRatioF(),
+                 qPrintable(QString("%1: its top at canvas row %2 on paper, %3 on the canvas").arg(text).arg(top).arg(label.y)));
+        QFont font = w.canvas()->font();
+        font.setPixelSize(int(label.pixelSize));
+        const double tall = (box.yMax - box.yMin) / scale, expected = QFontMetricsF(font).height();
+        QVERIFY2(std::abs(tall - expected) <= 0.15 * expected,
+                 qPrintable(QString("%1: %2 canvas pixels tall on paper, its font %3").arg(text).arg(tall).arg(expected)));
+    }
+}
+
 // Past the record's bound the page holds the canvas's pixels, as one
 // lossless, unsmoothed image, and says why.
 void TestChartPage::chartTooLargeToRecordPrintsTheScreenImage()
@@ -322,7 +412,9 @@ void TestChartPage::chartTooLargeToRecordPrintsTheScreenImage()
     QCOMPARE(image[9], QString("no"));
 }
 
-// Ctrl+P shows Qt's print preview of the page; closing it prints nothing.
+// Ctrl+P shows Qt's print preview of the page, large enough to read (Qt
+// would size it before the page exists: a strip with a thumbnail of the page);
+// closing it prints nothing.
 void TestChartPage::ctrlPShowsThePrintPreview()
 {
     Form1 w;
@@ -333,6 +425,7 @@ void TestChartPage::ctrlPShowsThePrintPreview()
     ModalAnswerer answerer;
     QString title;
     int pageCount = 0;
+    QSize shown, screen;
     answerer.handle([&](QWidget* modal) {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
         if (!preview)
@@ -340,6 +433,8 @@ void TestChartPage::ctrlPShowsThePrintPreview()
         title = preview->windowTitle();
         const auto* pages = preview->findChild<QPrintPreviewWidget*>();
         pageCount = pages ? pages->pageCount() : -1;
+        shown = pages ? pages->size() : QSize();
+        screen = preview->screen()->availableGeometry().size();
         preview->reject();
         return true;
     });
@@ -347,6 +442,9 @@ void TestChartPage::ctrlPShowsThePrintPreview()
     QTRY_VERIFY(answerer.allAnswered());
     QCOMPARE(title, QString("Печать графика"));
     QCOMPARE(pageCount, 1);
+    QVERIFY2(shown.width() * 2 >= screen.width() && shown.height() * 2 >= screen.height(),
+             qPrintable(QString("the page shown in %1 × %2 of a %3 × %4 screen")
+                            .arg(shown.width()).arg(shown.height()).arg(screen.width()).arg(screen.height())));
 }
 
 namespace {

@@ -108,6 +108,8 @@ private slots:
     void typedNameIsOneName_data();
     void typedNameIsOneName();
     void specialNameIsRefusedBeforeAnyQuestion();
+    void linkThroughLinksReachesTheFileAtItsEnd_data();
+    void linkThroughLinksReachesTheFileAtItsEnd();
     void messageShowsTheNameAsTyped_data();
     void messageShowsTheNameAsTyped();
     void dialogsFitTheScreen_data();
@@ -485,6 +487,50 @@ void TestChartSave::specialNameIsRefusedBeforeAnyQuestion()
     struct stat status {};
     QVERIFY(::stat(fifo.constData(), &status) == 0 && S_ISFIFO(status.st_mode));
     QCOMPARE(entries(folder.path()), QStringList{"pipe.png"});
+}
+
+// A link is followed through other links to the regular file at the end,
+// which is written and the links kept; links that lead round in a circle
+// are refused.
+void TestChartSave::linkThroughLinksReachesTheFileAtItsEnd_data()
+{
+    QTest::addColumn<QStringList>("links"); // each "name>target", made in turn
+    QTest::addColumn<bool>("written");      // траектория.png replaced, else a refusal
+    QTest::newRow("a link to a link to a file") << QStringList{"near.png>траектория.png", "far.png>near.png"} << true;
+    QTest::newRow("five links in a chain")
+        << QStringList{"1.png>траектория.png", "2.png>1.png", "3.png>2.png", "4.png>3.png", "far.png>4.png"} << true;
+    QTest::newRow("links in a circle") << QStringList{"near.png>far.png", "far.png>near.png"} << false;
+}
+
+void TestChartSave::linkThroughLinksReachesTheFileAtItsEnd()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, written);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile old(folder.filePath("траектория.png"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    for (const QString& link : links)
+        QVERIFY(QFile::link(link.section('>', 1), folder.filePath(link.section('>', 0, 0))));
+    const QStringList before = entries(folder.path());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    ModalAnswerer answerer;
+    if (!written)
+        answerer.acknowledge();
+    QCOMPARE(saveChart(w, folder.filePath("far.png"), ChartFormat::Png), written);
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(entries(folder.path()), before);
+    for (const QString& link : links)
+        QVERIFY(QFileInfo(folder.filePath(link.section('>', 0, 0))).isSymLink());
+    if (written) {
+        QCOMPARE(QImage(folder.filePath("траектория.png")).convertToFormat(QImage::Format_RGB32), w.canvas()->image());
+    } else {
+        QVERIFY2(shownText(answerer.seen().at(0).text).contains("ведёт по кругу"), qPrintable(answerer.seen().at(0).text));
+        QCOMPARE(contents(folder.filePath("траектория.png")), QByteArray("old"));
+    }
 }
 
 // Markup in a name is shown as typed, in the failure message and in the

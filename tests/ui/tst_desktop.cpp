@@ -266,6 +266,8 @@ void TestDesktop::tooltipReadsCoordinates_data()
         << QRectF(QPointF(0, 10), QPointF(20, -2.5)) << QPoint(65, 190) << "x = 3.25; y = -1.88";
     QTest::newRow("a pixel is 5 units: whole numbers")
         << QRectF(QPointF(0, 1000), QPointF(2000, 0)) << QPoint(65, 170) << "x = 325; y = 150";
+    QTest::newRow("each axis to its own pixel's size: 5 units across, 1/20 down")
+        << QRectF(QPointF(0, 10), QPointF(2000, 0)) << QPoint(65, 170) << "x = 325; y = 1.5";
     QTest::newRow("a pixel is 1/2000: four decimals")
         << QRectF(QPointF(0, 0.1), QPointF(0.2, 0)) << QPoint(65, 170) << "x = 0.0325; y = 0.015";
     QTest::newRow("the top-left pixel is the scale's corner")
@@ -455,6 +457,9 @@ void TestDesktop::findInTheGuide_data()
     QTest::newRow("Shift+Enter with two matches, twice: round to the second") << "Таблица точек" << 2
                                                                                << "Таблица точек" << 1 << "";
     QTest::newRow("a word not in the guide says so") << "синхрофазотрон" << 0 << "" << 0 << notFound;
+    // Searched back round the end and not found: the reader stays where they were.
+    QTest::newRow("a letter not in the guide, searched back, leaves the place as it was") << "ѣ" << 1 << "" << 0
+                                                                                        << notFound;
     QTest::newRow("an empty find selects nothing and finds no fault") << "" << 0 << "" << 0 << "";
 }
 
@@ -477,6 +482,7 @@ void TestDesktop::findInTheGuide()
     QApplication::setActiveWindow(guide); // as the desktop does for a new window
     QVERIFY(QTest::qWaitForWindowActive(guide));
 
+    const int place = text->textCursor().position();
     QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(find->isVisible());
     QVERIFY(find->hasFocus());
@@ -487,6 +493,10 @@ void TestDesktop::findInTheGuide()
 
     QCOMPARE(guide->findChild<QLabel*>("guideFindStatus")->text(), status);
     QCOMPARE(text->textCursor().selectedText().toLower(), selected.toLower());
+    // A single letter not found found nothing as it was typed either: the
+    // cursor is where it was before the find.
+    if (typed.size() == 1 && selected.isEmpty())
+        QCOMPARE(text->textCursor().position(), place);
     if (!selected.isEmpty()) {
         // Where that occurrence of the word is in the guide.
         const QString all = text->toPlainText();

@@ -489,6 +489,7 @@ void TestForm1::chartDescribesWhatItShows()
     w.show();
     QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(child(w, "pic"));
     QVERIFY(chart);
+    QCOMPARE(chart->role(), QAccessible::Graphic);
     const auto described = [chart] {
         const QString text = chart->text(QAccessible::Description);
         const QString what = " " + QString::fromUtf8(window::CHART.description);

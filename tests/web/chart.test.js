@@ -3,8 +3,28 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
   WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
+  desktopCanvas, compareWithDesktop,
 } from "./page_helpers.js";
 import { skipIn } from "./browser.js";
+
+// Scenes where the page's and the desktop's canvases could part: the path
+// off the image on one side or another, each extent the larger, both
+// reversed, ticks close together. black: the least count of black pixels
+// outside the labels, the axes and the visible path together, measured on
+// the desktop's canvas and set a little below it.
+const SCENES = [
+  { name: "tall: the path above y = the x extent", fields: { txt1: "20", txt2: "80", txt5: "1.4", txt8: "1" },
+    scale: ["5", "20", "1", "2"], black: 1450 },
+  { name: "wide: the x extent twenty times the y extent", fields: { txt1: "30", txt2: "10", txt5: "1.8", txt8: "1" },
+    scale: ["100", "5", "10", "1"], black: 950 },
+  { name: "a path leaving at the top and coming back", fields: { txt1: "20", txt2: "60", txt5: "3.5", txt8: "1" },
+    scale: ["50", "10", "5", "1"], black: 1150 },
+  { name: "both extents reversed", fields: { txt1: "10", txt2: "-150", txt5: "1", txt8: "1" },
+    scale: ["-20", "-10", "-2", "-1"], black: 650 },
+  { name: "the x extent reversed", fields: { txt1: "10", txt2: "150", txt5: "1", txt8: "1" },
+    scale: ["-20", "10", "-2", "1"], black: 820 },
+  { name: "many ticks", fields: WORKED_EXAMPLE, scale: ["20", "10", "0.5", "0.25"], black: 340 },
+];
 
 describe("the chart", () => {
   test("Set scale 20, 10, 2, 1 and Plot light the same line and point pixels as the desktop canvas", async () => {
@@ -13,6 +33,27 @@ describe("the chart", () => {
     await setScale(page);
     await click(page, "#Command4");
     await assertDesktopPlot(page);
+    await page.close();
+  });
+
+  test("in scenes of every shape, Set scale and Plot light the same line and point pixels as the desktop canvas", async () => {
+    const page = await openPage();
+    for (const scene of SCENES) {
+      await page.evaluate(() => {
+        for (const field of document.querySelectorAll(".field"))
+          field.value = "";
+      });
+      await typeFields(page, scene.fields);
+      await setScale(page, scene.scale);
+      await click(page, "#Command4");
+      const desktop = await desktopCanvas(scene.fields, ["Command6=" + scene.scale.join(";"), "Command4"]);
+      const result = await compareWithDesktop(page, desktop);
+      assert.deepEqual(result.firstDifferences, [], scene.name);
+      assert.ok(result.black > scene.black, `${scene.name}: ${result.black} black pixels compared`);
+      assert.ok(result.compared > 0.6 * 703 * 399, `${scene.name}: ${result.compared} pixels compared`);
+      await click(page, "#Command5");
+    }
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 
@@ -70,6 +111,46 @@ describe("the chart", () => {
     await page.click("#progress-cancel");
     await ended();
     assert.equal(await page.evaluate(() => document.getElementById("progress").open), false);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // A pixel is 2.8 units across and 1/36 down: whole numbers for x, two decimals for y.
+  test("the tip reads each axis to its own pixel's size", async () => {
+    const page = await openPage();
+    await setScale(page, ["2000", "10", "200", "1"]);
+    const box = await page.$eval("#chart", (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
+    });
+    await page.mouse.move(box.x, box.y);
+    await page.waitForSelector("#tip:not([hidden])");
+    const tip = await page.$eval("#tip", (e) => e.textContent);
+    assert.match(tip, /^x = \d+; y = \d\.\d\d?$/);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("the chart's menu by the keyboard: Shift+F10 opens it on its first item, the arrows go round it, Escape " +
+       "returns to the chart", async () => {
+    const page = await openPage();
+    await page.focus("#chart");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("F10");
+    await page.keyboard.up("Shift");
+    await page.waitForSelector("#menu:not([hidden])");
+    const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => e.id));
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    assert.equal(await focused(), items[0]);
+    const seen = [];
+    for (const key of ["ArrowUp", "ArrowDown", "ArrowDown", "ArrowUp"]) {
+      await page.keyboard.press(key);
+      seen.push(await focused());
+    }
+    assert.deepEqual(seen, [items.at(-1), items[0], items[1], items[0]]);
+    await page.keyboard.press("Escape");
+    assert.equal(await page.$eval("#menu", (e) => e.hidden), true);
+    assert.equal(await focused(), "chart");
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -114,10 +114,12 @@ describe("save, print and the guide", () => {
       const pdf = path.join(folder, "page.pdf");
       await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true, timeout: 120000 });
       const run = async (command, ...args) => (await promisify(execFile)(command, args, { maxBuffer: 1 << 28 })).stdout;
+      // Less the invisible marks that isolate each value's direction.
+      const layout = (await run("pdftotext", "-layout", pdf, "-")).replace(/[\u2068\u2069]/g, "");
       return {
         info: await run("pdfinfo", pdf),
-        // Less the invisible marks that isolate each value's direction.
-        text: (await run("pdftotext", "-layout", pdf, "-")).replace(/[\u2068\u2069]/g, "").replace(/\s+/g, " "),
+        text: layout.replace(/\s+/g, " "),
+        lines: layout.split("\n").map((line) => line.replace(/\s+/g, " ").trim()),
         bbox: await run("pdftotext", "-bbox", pdf, "-"),
         images: (await run("pdfimages", "-list", pdf)).split("\n").slice(2).filter(Boolean),
       };
@@ -157,8 +159,10 @@ describe("save, print and the guide", () => {
     assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
     assert.match(text, /\d\d\.\d\d\.\d{4}/, "the date");
     assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
-    for (const row of FIELD_ROWS)
-      assert.match(text, row);
+    // The fields in three rows, as the window's columns read across.
+    const rows = ["V 10 м/с S м B 60 градус", "A 30 градус t 1 с m 1 кг", "h м F 2 Н C 1,5e1 градус"];
+    const at = rows.map((row) => sheet.lines.indexOf(row));
+    assert.ok(at.every((line, i) => line >= 0 && (i === 0 || line > at[i - 1])), `${JSON.stringify(at)} in:\n${sheet.lines.join("\n")}`);
     assert.ok(text.includes("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1."), text);
     assert.ok(!/вычисление|построение графика|задание масштаба/.test(text), "no buttons on paper");
     assert.ok(!text.includes("разрешением экрана"), text);

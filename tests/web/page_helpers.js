@@ -20,6 +20,7 @@ export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
 export const SITE = process.env.ZARVELON_SITE ?? path.join(root, "build-web/site");
 export const DESKTOP_CANVAS = process.env.ZARVELON_DESKTOP_CANVAS ?? path.join(root, "build/tests/desktop_canvas");
+const WINDOW_TABLE = process.env.ZARVELON_WINDOW_TABLE ?? path.join(root, "build/tests/window_table");
 
 export const WORKED_EXAMPLE = { txt1: "10", txt2: "30", txt5: "1", txt6: "2", txt7: "60", txt8: "1" };
 export const FIELD_IDS = ["txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7", "txt8", "txt9"];
@@ -43,16 +44,20 @@ after(async () => {
 
 // The page's downloads go to a temporary folder of their own while fn runs;
 // fn gets the folder and downloaded(name), which waits up to 10 s for that
-// file and gives its bytes, or null when it never came.
+// file and gives its bytes, or null when it never came. WebKit makes the
+// file under its own name before it writes it: a file is taken once it has
+// bytes and two reads a moment apart find the same length.
 export async function withDownloads(page, fn) {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-downloads-"));
   try {
     const stopDownloads = await sendDownloadsTo(page, folder);
     const downloaded = async (name) => {
+      let before = null;
       for (let i = 0; i < 100; i++) {
         const bytes = await readFile(path.join(folder, name)).catch(() => null);
-        if (bytes)
+        if (bytes?.length && bytes.length === before?.length)
           return bytes;
+        before = bytes;
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
       return null;
@@ -208,24 +213,39 @@ export const blackPixels = (page, left, top, width, height) =>
     return black;
   }, left, top, width, height);
 
-// The desktop canvas for the worked example after Set scale 20, 10, 2, 1 and
-// Plot, as a base64 PNG, drawn once by the Qt build.
-let desktopReference = null;
-export async function desktopPlot() {
-  if (desktopReference)
-    return desktopReference;
+// The window's table as the Qt build's window_table writes it: the page's
+// window, its canvas, the finger-sized targets, the guide's controls, and
+// each control's place, size, text and accessible name, in focus order.
+export const windowTable = async () => JSON.parse((await promisify(execFile)(WINDOW_TABLE)).stdout);
+
+// The desktop canvas after typing fields (by id) and clicking steps (as
+// desktop_canvas takes them: "Command6=20;10;2;1", "Command4"), drawn by the
+// Qt build, once a scene: its PNG in base64 and the boxes of its labels.
+const desktopScenes = new Map();
+export async function desktopCanvas(fields, steps) {
+  const line = FIELD_IDS.map((id) => fields[id] ?? "").join(";");
+  const key = JSON.stringify([line, steps]);
+  if (desktopScenes.has(key))
+    return desktopScenes.get(key);
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
   try {
     const reference = path.join(folder, "desktop.png");
-    const fields = FIELD_IDS.map((id) => WORKED_EXAMPLE[id] ?? "").join(";");
-    await promisify(execFile)(DESKTOP_CANVAS, [reference, fields, "Command6=20;10;2;1", "Command4"], {
+    const { stdout } = await promisify(execFile)(DESKTOP_CANVAS, [reference, line, ...steps], {
       env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+      maxBuffer: 64 << 20,
     });
-    desktopReference = (await readFile(reference)).toString("base64");
-    return desktopReference;
+    const scene = { png: (await readFile(reference)).toString("base64"), labels: JSON.parse(stdout) };
+    desktopScenes.set(key, scene);
+    return scene;
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
+}
+
+// The desktop canvas for the worked example after Set scale 20, 10, 2, 1 and
+// Plot, as a base64 PNG, drawn once by the Qt build.
+export async function desktopPlot() {
+  return (await desktopCanvas(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4"])).png;
 }
 
 // The desktop's table of points after the same clicks: field texts, then
@@ -243,10 +263,11 @@ export async function desktopTable(fields, clicks) {
   }
 }
 
-// The page's canvas holds the desktop's line and point pixels, labels aside.
-export async function assertDesktopPlot(page) {
-  const png = await desktopPlot();
-  const result = await page.evaluate(async (png) => {
+// The page's canvas against the desktop's scene, pixel for pixel outside the
+// labels: where a label starts both canvases put it, but its glyphs may
+// differ in face and width, so its box is widened to the right and down.
+export async function compareWithDesktop(page, scene) {
+  return page.evaluate(async (png, labels) => {
     const chart = document.getElementById("chart");
     const width = chart.width, height = chart.height;
     const ours = chart.getContext("2d").getImageData(0, 0, width, height).data;
@@ -255,10 +276,8 @@ export async function assertDesktopPlot(page) {
     const scratch = new OffscreenCanvas(width, height).getContext("2d");
     scratch.drawImage(bitmap, 0, 0);
     const theirs = scratch.getImageData(0, 0, width, height).data;
-    // A label starts where both canvases put it; its glyphs may differ in
-    // face and width, so its box is widened to the right and down.
     const inLabel = new Uint8Array(width * height);
-    for (const box of ZarvelonProbe.labelBoxes)
+    for (const box of labels)
       for (let y = box.top - 1; y < box.top + box.height + 3; y++)
         for (let x = box.left - 1; x < box.left + box.width * 1.5 + 4; x++)
           if (x >= 0 && y >= 0 && x < width && y < height)
@@ -284,8 +303,13 @@ export async function assertDesktopPlot(page) {
         black++;
       }
     }
-    return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: ZarvelonProbe.labelBoxes.length };
-  }, png);
+    return { compared, black, differing, firstDifferences, labelInkOurs, labelInkTheirs, labels: labels.length };
+  }, scene.png, scene.labels);
+}
+
+// The page's canvas holds the desktop's line and point pixels, labels aside.
+export async function assertDesktopPlot(page) {
+  const result = await compareWithDesktop(page, await desktopCanvas(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4"]));
   assert.deepEqual(result.firstDifferences, []);
   assert.equal(result.differing, 0);
   // Both axes and the path, not just white on white.

@@ -3,16 +3,12 @@
 // every touch screen, and the page's own keys under its dialogs.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
-import path from "node:path";
-import { SITE, WORKED_EXAMPLE, openPage, typeFields, click, setScale, readBox, waitAtRest } from "./page_helpers.js";
+import { WORKED_EXAMPLE, openPage, typeFields, click, setScale, readBox, waitAtRest, windowTable } from "./page_helpers.js";
 
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390, isMobile: true, hasTouch: true };
 const TABLET = { width: 768, height: 1024, isMobile: true, hasTouch: true };
 const DESKTOP = { width: 1280, height: 1024 };
-
-const table = async () => JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
 
 const rect = (page, selector) =>
   page.$eval(selector, (e) => {
@@ -40,7 +36,7 @@ const middleOf = async (page, selector) => {
 
 describe("the guide by a tap", () => {
   test("on a phone the title bar's control opens it across the screen, in 16 px, and its find line finds", async () => {
-    const { guide } = await table();
+    const { guide } = await windowTable();
     const page = await openPage(PHONE);
     assert.equal(await page.$eval("#guide-open", (e) => e.textContent), guide.titleButton);
     await page.tap("#guide-open");
@@ -72,6 +68,8 @@ describe("the guide by a tap", () => {
     await page.keyboard.type("МАСШТАБ");
     const first = await match();
     assert.equal(first.text.toLowerCase(), "масштаб");
+    // Each letter typed searches on from the match the letters before it found.
+    assert.equal(first.at, whole.toLocaleLowerCase("ru").indexOf("масштаб"), "the first in the guide");
     assert.ok(first.inView, "the match is scrolled into view");
     await page.keyboard.press("Enter");
     const second = await match();
@@ -96,7 +94,7 @@ describe("the guide by a tap", () => {
   });
 
   test("Help's message offers «Открыть инструкцию» beside ОК, which opens the guide; About's does not", async () => {
-    const { guide } = await table();
+    const { guide } = await windowTable();
     const page = await openPage(PHONE);
     const [about] = await click(page, "#Command3", ["ok"], () => page.tap("#Command3"));
     assert.deepEqual(about.buttons, ["ОК"]);
@@ -275,6 +273,26 @@ describe("the chart alone at a desktop", () => {
   });
 });
 
+describe("a finger on the chart", () => {
+  // Held still it opens the chart's menu (the targets' test below); moved
+  // on, it only reads the chart along the way.
+  test("moved on while held, it reads the chart and opens no menu", async () => {
+    const page = await openPage(PHONE);
+    await plotted(page);
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    const at = await middleOf(page, "#chart");
+    await page.touchscreen.touchStart(at.x, at.y);
+    await page.touchscreen.touchMove(at.x + 30, at.y + 5);
+    await new Promise((resolve) => setTimeout(resolve, 1200)); // twice a long press
+    const seen = await page.evaluate(() => ({ menu: !document.getElementById("menu").hidden,
+      tip: !document.getElementById("tip").hidden }));
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(seen, { menu: false, tip: true });
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
 describe("a finger's targets on every touch screen", () => {
   // Every control, the chart's menu items and the dialogs' buttons: 44 px
   // with 16 px text wherever there is touch, a tablet's window size too;
@@ -293,7 +311,7 @@ describe("a finger's targets on every touch screen", () => {
   };
   for (const [name, viewport, touch] of [["a tablet", TABLET, true], ["a phone", PHONE, true], ["a desktop with a mouse", DESKTOP, false]])
     test(`on ${name}`, async () => {
-      const { finger, fingerText, menuItem } = await table();
+      const { finger, fingerText, menuItem } = await windowTable();
       const page = await openPage(viewport);
       if (touch) {
         const small = await page.evaluate((finger, fingerText) =>

@@ -6,6 +6,7 @@ import path from "node:path";
 import { HtmlValidate } from "html-validate";
 import {
   here, SITE, WORKED_EXAMPLE, SOUGHT_PROMPT, openPage, fieldTexts, click, assertDesktopPlot, waitAtRest, startLongPlot,
+  windowTable,
 } from "./page_helpers.js";
 import { ENGINE, tooNarrowFor } from "./browser.js";
 
@@ -39,12 +40,22 @@ async function pressedColourReader(page) {
 }
 
 // A screen just the window's size, border and title bar included
-// (window.json's "form"), shows it at its own size.
+// (the window table's "form"), shows it at its own size.
 const OWN_SIZE = { width: 744, height: 698 };
+
+// The window's fonts and colours as the desktop shows them, written here once
+// rather than read from the table the page is filled from: 9.75 pt labels and
+// 12 pt fields and buttons at 96 px to the inch; cyan labels; each button's
+// colour and, held down, the same at five sixths of its brightness; the
+// chart's one-pixel grey frame.
+const LABEL_PX = 13, CONTROL_PX = 16;
+const CYAN = ["#80ffff", "#6bd4d4"], RED = ["#ff8080", "#d46b6b"];
+const BUTTON_COLOURS = { Command1: CYAN, Command2: RED, Command3: CYAN, Command4: CYAN, Command5: CYAN, Command6: CYAN };
+const CHART_FRAME = [1, "#606060"];
 
 describe("the window on the screen", () => {
   test("on a screen of its own size it is drawn at that size, and read top to bottom", async () => {
-    const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
+    const table = await windowTable();
     assert.deepEqual(table.form, [OWN_SIZE.width, OWN_SIZE.height]);
     const page = await openPage(OWN_SIZE);
     const sizes = await page.evaluate(() => {
@@ -76,9 +87,9 @@ describe("the window on the screen", () => {
   });
 
   // The page's window is written from the window's table, as the desktop
-  // window is laid out from it; window.json is that table as the build wrote it.
+  // window is laid out from it.
   test("at its own size every control is where the window's table puts it, in its colours, pressed ones too", async () => {
-    const table = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8"));
+    const table = await windowTable();
     const page = await openPage(OWN_SIZE);
     const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(", ")})`;
     const seen = await page.evaluate(() => {
@@ -114,22 +125,24 @@ describe("the window on the screen", () => {
       const got = seen.controls[i];
       assert.deepEqual(got.box, want.box, `${want.id}: place and size`);
       if (want.kind === "chart") {
-        assert.deepEqual(got.border, [`${want.frame}px`, rgb(want.colour)], `${want.id}: frame`);
+        assert.deepEqual(got.border, [`${CHART_FRAME[0]}px`, rgb(CHART_FRAME[1])], `${want.id}: frame`);
         assert.deepEqual(got.canvas, [...table.canvas, ...table.canvas], `${want.id}: the canvas inside the frame`);
       } else {
-        assert.equal(got.px, want.px, `${want.id}: font size`);
+        assert.equal(got.px, want.kind === "label" ? LABEL_PX : CONTROL_PX, `${want.id}: font size`);
         assert.equal(got.weight, "700", `${want.id}: bold`);
       }
       if (want.kind !== "field" && want.kind !== "chart")
         assert.equal(got.text, want.text, `${want.id}: text`);
-      if (want.colour && want.kind !== "chart")
-        assert.equal(got.background, rgb(want.colour), `${want.id}: colour`);
+      if (want.kind === "label")
+        assert.equal(got.background, rgb(CYAN[0]), `${want.id}: colour`);
       if (want.name) {
         assert.equal(got.name, want.name, `${want.id}: accessible name`);
         assert.equal(got.description, want.description, `${want.id}: accessible description`);
       }
-      if (want.pressed) {
-        assert.equal(await pressedColour(want.id), rgb(want.pressed), `${want.id}: pressed colour`);
+      if (want.kind === "button") {
+        const [colour, pressed] = BUTTON_COLOURS[want.id];
+        assert.equal(got.background, rgb(colour), `${want.id}: colour`);
+        assert.equal(await pressedColour(want.id), rgb(pressed), `${want.id}: pressed colour`);
       }
     }
     assert.deepEqual(page.problems, []);
@@ -234,7 +247,7 @@ describe("the window on the screen", () => {
     ["upright: scaled up to its width", { width: 1000, height: 1600 }],
   ])
     test(`on a screen ${viewport.width} × ${viewport.height}, ${what} whole`, async () => {
-      const [width, height] = JSON.parse(await readFile(path.join(SITE, "window.json"), "utf8")).form;
+      const [width, height] = (await windowTable()).form;
       const scale = Math.min(viewport.width / width, viewport.height / height);
       const page = await openPage(viewport);
       const seen = await page.evaluate(() => {

@@ -4,26 +4,18 @@
 // messages and progress are the <dialog>s of the page, which it awaits
 // through Asyncify; the canvas image lives in the engine's memory and is put
 // on the <canvas> whole. The window's own behaviour is in window.js.
-//
-// What happens here is also told as DOM events on document, for whoever
-// listens (nothing in the page does): "zarvelon-present", "zarvelon-box",
-// "zarvelon-labels" (detail: the boxes of the labels inked together, in
-// canvas pixels) and, from window.js, "zarvelon-handler-done",
-// "zarvelon-copied" and "zarvelon-warmed-up".
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
   // The message box's icons by the names the engine gives them
   // (messageIconName), each with its name for a screen reader.
-  const ICONS = new Map([["error", "Ошибка"], ["warning", "Предупреждение"], ["question", "Вопрос"]]);
+  const ICONS = new Map([["error", @ERROR_ICON_JS@], ["warning", @WARNING_ICON_JS@], ["question", @QUESTION_ICON_JS@]]);
 
   const state = {
     // A handler is running (or the engine has not loaded): the window takes no clicks.
     busy: true,
     progressCancelled: false,
   };
-
-  const tell = (name, detail) => document.dispatchEvent(new CustomEvent(name, { detail }));
 
   let chartContext, scratch, scratchContext;
 
@@ -76,7 +68,6 @@ export const port = (() => {
         resolve(box.returnValue === "ok" ? input.value : null);
       }, { once: true });
       box.showModal();
-      tell("zarvelon-box");
       (withInput ? input : $("box-ok")).focus();
     });
   }
@@ -95,7 +86,6 @@ export const port = (() => {
     canvases();
     const pixels = new Uint8ClampedArray(heap.buffer, pointer, width * height * 4);
     chartContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-    tell("zarvelon-present");
   }
 
   // Labels into the engine's image: each text in the canvas's font, black,
@@ -124,7 +114,7 @@ export const port = (() => {
     const at = new Float64Array(heap.buffer, corners, count * 2);
     const textOf = utf8.decode(heap.subarray(texts, texts + textBytes)).split("\0");
     const { ascent, descent } = fontMeasured();
-    const drawn = [], boxes = [];
+    const drawn = [];
     let boxLeft = Infinity, boxTop = Infinity, boxRight = -Infinity, boxBottom = -Infinity;
     for (let n = 0; n < count; n++) {
       const x = at[2 * n], y = at[2 * n + 1], text = textOf[n];
@@ -132,7 +122,6 @@ export const port = (() => {
       const w = Math.ceil(labelWidth(text) + (x - left)) + 2, h = Math.ceil(ascent + descent + (y - top)) + 2;
       if (left >= width || top >= height || left + w <= 0 || top + h <= 0)
         continue;
-      boxes.push({ left, top, width: w, height: h });
       drawn.push(n);
       boxLeft = Math.min(boxLeft, left);
       boxTop = Math.min(boxTop, top);
@@ -141,7 +130,6 @@ export const port = (() => {
     }
     if (!drawn.length)
       return;
-    tell("zarvelon-labels", boxes);
     const left = Math.max(0, boxLeft), top = Math.max(0, boxTop);
     const w = Math.min(width, boxRight) - left, h = Math.min(height, boxBottom) - top;
     const image = new Uint8Array(heap.buffer, pointer, width * height * 4);
@@ -338,7 +326,7 @@ export const port = (() => {
   // and for any other text the text is measured whole.
   // The tables are by each character's place in the alphabet (index, by
   // char code; -1 for any other), kerns by pair, 0 where not kerned.
-  const TICK_ALPHABET = " -+.0123456789e";
+  const TICK_ALPHABET = @TICK_ALPHABET_JS@;
   const ALPHABET_SIZE = TICK_ALPHABET.length;
   const index = new Int8Array(128).fill(-1);
   for (let i = 0; i < ALPHABET_SIZE; i++)
@@ -467,7 +455,6 @@ export const port = (() => {
 
   return {
     state,
-    tell,
     fieldText,
     setFieldText,
     askText,

@@ -35,18 +35,14 @@
   // Two taps this close in time and place show the chart alone, or return.
   const DOUBLE_TAP_MS = 350;
   const DOUBLE_TAP_SLOP_PX = 30;
-  const COPY_REFUSED = "Браузер не дал скопировать график в буфер обмена.";
-  const COPY_ALLOW = "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
-  const SAVE_NAME = "траектория.png";
-  const TABLE_NAME = "траектория.csv";
-  const LOADING = "Программа загружается…";
-  const LOAD_FAILED =
-    "Программа не загрузилась: браузер не смог получить или запустить её файлы. " +
-    "Обновите страницу; если не поможет, откройте её в другом, более новом браузере.";
-  const FROM_FILE =
-    "Эту страницу нельзя открыть из файла: браузер не запустит программу без веб-сервера. " +
-    "Выложите папку на веб-сервер или запустите scripts/web из исходных текстов программы " +
-    "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
+  const COPY_REFUSED = @COPY_REFUSED_JS@;
+  const COPY_ALLOW = @COPY_ALLOW_JS@;
+  const SAVE_NAME = @CHART_FILE_NAME_JS@;
+  const TABLE_NAME = @TABLE_FILE_NAME_JS@;
+  const LOADING = @LOADING_JS@;
+  const LOAD_FAILED = @LOAD_FAILED_JS@;
+  const FROM_FILE = @FROM_FILE_JS@;
+  const GUIDE_FAILED = @GUIDE_FAILED_JS@;
 
   let chart;
   // Both set once loaded: the port's object, and the engine made with it.
@@ -98,7 +94,6 @@
       describeChart();
       if (drawsOnChart)
         bringChartIntoView();
-      port.tell("zarvelon-handler-done");
     }
   }
 
@@ -110,7 +105,6 @@
       if (!atRest())
         return warmUp();
       engine._zarvelon_warm_up();
-      port.tell("zarvelon-warmed-up");
     });
   }
 
@@ -342,7 +336,6 @@
         throw new Error("no asynchronous clipboard");
       const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
-      port.tell("zarvelon-copied");
     } catch (refusal) {
       port.state.busy = true;
       try {
@@ -369,7 +362,6 @@
         throw new Error("no asynchronous clipboard");
       await navigator.clipboard.writeText(link);
       $("announce").textContent = item.dataset.copied;
-      port.tell("zarvelon-link-copied", link);
     } catch (refusal) {
       port.state.busy = true;
       try {
@@ -768,7 +760,7 @@
       try {
         text.innerHTML = await readGuide();
       } catch (failure) {
-        text.textContent = "Инструкция не загрузилась. Обновите страницу, когда будет связь.";
+        text.textContent = GUIDE_FAILED;
       }
     }
     guide.showModal();

@@ -42,7 +42,6 @@ public:
     std::uint32_t background() const { return background_; }
     const std::vector<DrawnItem>& items() const { return items_; }
     const std::string& text(const DrawnItem& label) const { return texts_.at(label.value); }
-    std::size_t bytes() const { return bytes_; }
 
 private:
     bool reserveFor(std::size_t extra);

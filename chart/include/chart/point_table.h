@@ -11,13 +11,6 @@
 
 namespace zarvelon {
 
-// The title of the messages about saving, and what they say when there is no
-// point to write out; the same on the desktop and in the page.
-inline constexpr const char* SAVING_TITLE = "Сохранение графика";
-inline constexpr const char* NO_TABLE_TEXT =
-    "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
-inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
-
 // A longer table is thinned evenly to this many rows, its first and last point kept.
 inline constexpr std::uint64_t MAX_TABLE_ROWS = 1'000'000;
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the handlers in calc/ and chart/ take from the window: prompts,
 // messages, the field texts, the chart extents and the canvas.
-// The app links the Qt implementation (ui/qt_services.cpp); the tests link
-// a scripted one. Texts are UTF-8.
+// The app links the Qt implementation (ui/qt_services.cpp), the page the
+// browser's (web/web_services.cpp and web/web_canvas.cpp, which call the
+// page's port.js); the tests link a scripted one (testing/). Texts are UTF-8.
 
 #include <cstdint>
 #include <string>

@@ -26,7 +26,22 @@ struct Size {
 };
 
 inline constexpr const char* TITLE = "Зарвелон";
+// The page's own words about the program, each after TITLE: its heading for a
+// screen reader (after a dash), its description for search engines (after a
+// colon); and as an installed app: its name's rest (after a dash) and its
+// description.
+inline constexpr const char* PAGE_HEADLINE = "расчёт и график движения брошенного тела";
+inline constexpr const char* PAGE_SUMMARY =
+    "расчёт и график движения тела, брошенного под углом к горизонту, под действием тяжести и ещё одной постоянной силы.";
+inline constexpr const char* APP_NAME_REST = "движение брошенного тела";
+inline constexpr const char* APP_SUMMARY = "Расчёт и график движения тела, брошенного под углом к горизонту.";
 inline constexpr Size CLIENT{742, 667};
+// The page's window: a border of its own around the client area and a title
+// bar of its own, where the desktop has the system's frame; and the whole of
+// it, both included.
+inline constexpr int PAGE_BORDER = 1;
+inline constexpr int PAGE_CAPTION = 28;
+inline constexpr Size PAGE_FORM{CLIENT.width + 2 * PAGE_BORDER, CLIENT.height + PAGE_CAPTION + 3 * PAGE_BORDER};
 // The client area's top-left corner on the desktop, where the screen has room.
 inline constexpr int PREFERRED_X = 589, PREFERRED_Y = 152;
 
@@ -162,13 +177,27 @@ inline constexpr const char* CHART_NO_PLOT = "Траектория не пост
 inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
 inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
 
-// The page's chart menu item that copies a link to the setup (the fields and
-// the last Set scale), what it says once copied, and the message, followed
+// What the page's chart menu item that copies a link to the setup (the
+// fields and the last Set scale) says once copied, and the message, followed
 // by the link, when the browser refuses.
-inline constexpr const char* COPY_LINK_TEXT = "Копировать ссылку";
 inline constexpr const char* LINK_COPIED = "Ссылка скопирована в буфер обмена.";
 inline constexpr const char* LINK_REFUSED =
     "Браузер не дал скопировать ссылку в буфер обмена. Выделите её здесь и скопируйте сами:";
+// The page's message when the browser refuses to copy the chart, and its
+// remedy in a secure context (elsewhere PAGE_INSECURE says what helps).
+inline constexpr const char* COPY_REFUSED = "Браузер не дал скопировать график в буфер обмена.";
+inline constexpr const char* COPY_ALLOW = "Разрешите странице доступ к буферу обмена в настройках сайта и повторите.";
+
+// The page's status line while the engine loads, and when it
+// cannot: it failed to, or the page was opened from a file.
+inline constexpr const char* PAGE_LOADING = "Программа загружается…";
+inline constexpr const char* PAGE_LOAD_FAILED =
+    "Программа не загрузилась: браузер не смог получить или запустить её файлы. "
+    "Обновите страницу; если не поможет, откройте её в другом, более новом браузере.";
+inline constexpr const char* PAGE_FROM_FILE =
+    "Эту страницу нельзя открыть из файла: браузер не запустит программу без веб-сервера. "
+    "Выложите папку на веб-сервер или запустите scripts/web из исходных текстов программы "
+    "и откройте адрес, который он покажет (http://127.0.0.1:8000/).";
 
 // The chart's accessible description: what it shows (the state above, made
 // by the engine), then what it is. The page names the two in this order.
@@ -205,10 +234,67 @@ struct Guide {
     const char* findHint;
     const char* notFound;
     const char* close;
+    const char* failed; // the page's guide when it could not be fetched
 };
 
 inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
-    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть"};
+    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть",
+    "Инструкция не загрузилась. Обновите страницу, когда будет связь."};
+
+// The page's names of the message box's icons, for a screen reader.
+inline constexpr const char* ERROR_ICON_NAME = "Ошибка";
+inline constexpr const char* WARNING_ICON_NAME = "Предупреждение";
+inline constexpr const char* QUESTION_ICON_NAME = "Вопрос";
+
+// The buttons of every prompt and message box, Cancel also the progress's.
+inline constexpr const char* OK_TEXT = "ОК";
+inline constexpr const char* CANCEL_TEXT = "Отмена";
+
+// The chart's context menu: its name for a screen reader on the page, each
+// item's text, and the page's name for it.
+inline constexpr const char* CHART_MENU_NAME = "График";
+struct MenuItem {
+    const char* name;
+    const char* text;
+};
+inline constexpr MenuItem COPY_CHART{"copy-chart", "Копировать график"};
+inline constexpr MenuItem SAVE_CHART{"save-chart", "Сохранить график…"};
+// The page's own: a link to the setup, which the desktop has no address for;
+// the desktop saves the table through its save dialog's types.
+inline constexpr MenuItem COPY_LINK{"copy-link", "Копировать ссылку"};
+inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
+inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
+// The page's menu, in order; the desktop's is the same without COPY_LINK and
+// SAVE_TABLE.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SAVE_CHART, &SAVE_TABLE,
+                                                      &PRINT_CHART};
+
+// The title of the messages about saving, and what they say when there is no
+// point to write out; the same on the desktop and in the page. The progress
+// while the table is written.
+inline constexpr const char* SAVING_TITLE = "Сохранение графика";
+inline constexpr const char* NO_TABLE_TEXT =
+    "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
+inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
+// The table's header row: the plot's number and τ, then the other columns;
+// a thinned table says between them which rows it keeps (%1: every how
+// many-th point, %2: of how many).
+inline constexpr const char* TABLE_FIRST_COLUMNS = "№ графика;Время τ, с";
+inline constexpr const char* TABLE_THINNED = " (в таблице каждая %1-я из %2 точек)";
+inline constexpr const char* TABLE_OTHER_COLUMNS = ";x, м;y, м;vx, м/с;vy, м/с;|v|, м/с";
+
+// The names a saved chart and a saved table are offered under.
+inline constexpr const char* CHART_FILE_NAME = "траектория.png";
+inline constexpr const char* TABLE_FILE_NAME = "траектория.csv";
+
+// The tick labels: their font's size in pixels (of the canvas's own, one to
+// a device pixel at scale 1), and every character they are made of: numbers,
+// their signs and exponents, and the space in place of a minus.
+inline constexpr int LABEL_PIXEL_SIZE = 11;
+inline constexpr const char* TICK_ALPHABET = " -+.0123456789e";
+
+// The desktop's name for itself and for its settings (~/.config/zarvelon/).
+inline constexpr const char* SETTINGS_NAME = "zarvelon";
 
 // The page at an address that is no secure context (plain http from another
 // computer): the browser then keeps no copy for offline use, offers no

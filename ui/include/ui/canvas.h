@@ -30,7 +30,7 @@ public:
     // told apart here, inline, without mapping the point.
     void plotPoint(float x, float y)
     {
-        if (!raster_.changesNothing(x, y))
+        if (!raster_.moveChangingNothing(x, y))
             plotNewPoint(x, y);
     }
     void printText(const QString& text);

@@ -33,14 +33,13 @@ public:
     int dotSize() const { return dotSize_; }
 
     void setScale(float x1, float y1, float x2, float y2);
-    bool scaled() const { return scaled_; }
 
     // Moves the current position (where a label starts) to the point. True
-    // when plotting it would change nothing: it lands on the pixel the last
+    // when plotting it there would change nothing: it lands on the pixel the last
     // ones lit (a dense plot is mostly that), or plainly off the image (a path
     // that has left the chart is all that). Both are told apart inline, and
     // cost little more than the bare arithmetic of the point.
-    bool changesNothing(float x, float y)
+    bool moveChangingNothing(float x, float y)
     {
         currentX_ = x;
         currentY_ = y;
@@ -65,7 +64,7 @@ public:
         return !((x >= low[2]) & (x <= high[2]) & (y >= low[3]) & (y <= high[3]));
 #endif
     }
-    // A point changesNothing let through. True when it lit a pixel.
+    // A point moveChangingNothing let through. True when it lit a pixel.
     bool plotNewPoint(PixelImage image, float x, float y);
     // True when any pixel was lit.
     bool drawLine(PixelImage image, float x1, float y1, float x2, float y2);
