@@ -66,6 +66,8 @@ describe("the window on the screen", () => {
       return { client: size("client"), pic: size("pic"), command4: size("Command4"), txt1: size("txt1") };
     });
     assert.deepEqual(sizes, { client: [742, 667], pic: [705, 401], command4: [209, 41], txt1: [105, 33] });
+    // Started, it waits for the first field, as the desktop window does.
+    assert.equal(await page.evaluate(() => document.activeElement.id), "txt1");
     // Tab from the last field: the three buttons above the chart, the chart
     // (its focus shown plainly) and its control, then the three beneath it
     // from the left, as they stand.

@@ -900,7 +900,9 @@
       if (!document.fullscreenElement)
         returnFromChart();
     });
-    $("txt1").focus();
+    // Focus lays the page out at once; in the first frame's own step it is
+    // laid out once, with the engine's compiled code not kept waiting.
+    requestAnimationFrame(() => $("txt1").focus());
   }
 
   // ----- the service worker -----
