@@ -6,6 +6,7 @@
 #include "calc/numeric_rules.h"
 #include "calc/quantity.h"
 #include "chart/plot_list.h"
+#include "chart/printed_page.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
@@ -37,8 +38,8 @@ std::string scaleText()
 {
     const ChartExtents e = chartExtents();
     if (e.extentX.empty())
-        return window::PAGE_NO_SCALE;
-    return filled(window::PAGE_SCALE, {e.extentX, e.extentY, e.spacingX, e.spacingY});
+        return page::NO_SCALE;
+    return filled(page::SCALE, {e.extentX, e.extentY, e.spacingX, e.spacingY});
 }
 
 std::string plotText(std::size_t number, const PathSummary& path)

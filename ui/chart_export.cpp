@@ -11,12 +11,17 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 #include "chart/point_table.h"
+#include "chart/printed_page.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
@@ -32,7 +37,7 @@ namespace {
 const QString SAVE_TEXT = QString::fromUtf8(zarvelon::window::SAVE_CHART.text);
 const QString PRINT_TEXT = QString::fromUtf8(zarvelon::window::PRINT_CHART.text);
 const QString SAVE_TITLE = QStringLiteral("Сохранить график");
-const QString PRINT_TITLE = QStringLiteral("Печать графика");
+const QString PRINT_TITLE = QString::fromUtf8(zarvelon::page::PRINT_TITLE);
 const QString DEFAULT_NAME = QString::fromUtf8(zarvelon::window::CHART_FILE_NAME);
 const QString PNG_FILTER = QStringLiteral("Рисунок PNG (*.png)");
 const QString PDF_FILTER = QStringLiteral("Документ PDF (*.pdf)");
@@ -243,13 +248,57 @@ bool writeCsv(QIODevice& file, bool& cancelled)
     return complete && outcome == zarvelon::TableOutcome::Written;
 }
 
-bool writePdf(QIODevice& file, Form1& window)
+// A page of a large record takes seconds, and most of them go on Qt's
+// writing of it at the end, which tells nothing: so a printer or a PDF file
+// is painted on a thread of its own while this one shows the engine's
+// progress policy's dialog, with «Отмена». Its bar counts the painting, then
+// is busy while the page is written. Cancel stops the painting; what was
+// written is then thrown away by the caller (a PDF's temporary file, a
+// printer's job aborted). A print preview is painted here: it gets the
+// drawing as one image, which is quick. True once painted whole; cancelled
+// tells whether Cancel stopped it. The window is blocked meanwhile: before
+// the dialog shows no event is handled, and then the dialog is modal.
+bool paintWithProgress(QPagedPaintDevice& device, const ChartPage& page, const std::string& title, bool& cancelled)
+{
+    std::atomic<double> painted = 0;
+    std::atomic<bool> stop = false, finished = false;
+    const PaintProgress progress = [&painted, &stop](double fraction) {
+        painted = fraction;
+        return !stop;
+    };
+    zarvelon::startProgress(title, zarvelon::page::PROGRESS_LABEL);
+    bool whole = false;
+    if (keepsEveryCall(device)) {
+        whole = paintChartPage(device, page, [&stop](double fraction) {
+            stop = !zarvelon::reportProgress(fraction);
+            return !stop;
+        });
+    } else {
+        std::thread painter([&] {
+            whole = paintChartPage(device, page, progress);
+            finished = true;
+        });
+        while (!finished) {
+            // Not a number: the bar is busy.
+            const double fraction = painted < 1 ? painted.load() : std::numeric_limits<double>::quiet_NaN();
+            if (!zarvelon::reportProgress(fraction))
+                stop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        painter.join();
+    }
+    zarvelon::finishProgress();
+    cancelled = stop;
+    return whole && !cancelled;
+}
+
+bool writePdf(QIODevice& file, Form1& window, bool& cancelled)
 {
     QPdfWriter pdf(&file);
     pdf.setPageLayout(chartPageLayout());
     pdf.setTitle(DOCUMENT_NAME);
     pdf.setCreator(QStringLiteral("Зарвелон"));
-    return paintChartPage(pdf, chartPageOf(window));
+    return paintWithProgress(pdf, chartPageOf(window), FAILURE_TITLE, cancelled);
 }
 
 // Qt's save dialog, except for the typed name: Qt reads quotes in it as a list
@@ -380,7 +429,7 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
                 written = writePng(file, window);
                 break;
             case ChartFormat::Pdf:
-                written = writePdf(file, window);
+                written = writePdf(file, window, cancelled);
                 break;
             case ChartFormat::Csv:
                 written = writeCsv(file, cancelled);
@@ -391,6 +440,8 @@ bool saveChart(Form1& window, const QString& fileName, ChartFormat format)
             return false; // the new file goes with the WholeFile, uncommitted
         if (written && file.commit())
             return true;
+        if (cancelled)
+            return false; // the new file goes with the WholeFile; nothing to say
         reason = failureReason(target, file);
         if (target != fileName)
             reason = linkTo(target) + QStringLiteral("; ") + reason;
@@ -411,7 +462,18 @@ void printChart(Form1& window)
     QPrintPreviewDialog preview(&printer, &window);
     preview.setWindowTitle(PRINT_TITLE);
     fillRoom(preview, &window);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&page](QPrinter* target) { paintChartPage(*target, page); });
+    // Cancel stops the printing or the preview whole: nothing half printed.
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&page, &preview](QPrinter* target) {
+        bool cancelled = false;
+        paintWithProgress(*target, page, PRINT_TITLE.toStdString(), cancelled);
+        if (cancelled) {
+            target->abort();
+            // Printed to a file, the part written is no page: it goes. (The
+            // printer emptied the file as it began, so nothing older is lost.)
+            if (target->outputFormat() == QPrinter::PdfFormat && !target->outputFileName().isEmpty())
+                QFile::remove(target->outputFileName());
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
     preview.exec();
 }

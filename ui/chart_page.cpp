@@ -2,134 +2,111 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "chart/printed_page.h"
 #include "services/escaping.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
-#include "ui/typed_text.h"
 #include "ui/window_font.h"
 
 namespace {
 
 namespace window = zarvelon::window;
+namespace sheet = zarvelon::page;
 
-constexpr qreal MARGIN_MM = 10;
-constexpr qreal TEXT_POINTS = 10;
-constexpr qreal GAP_POINTS = 8; // between the text and the chart
 const QColor FRAME_COLOUR = qColour(window::CHART.frameColour);
-// On the window the fields stand in three columns of three (V A h, S t F,
-// B m C); on the page those columns become rows, each field beside the next.
-constexpr int FIELDS_PER_ROW = 3;
 
-// Room a field's caption and unit cells leave around its value: their
-// padding, the value's border and the spacing between cells.
-constexpr qreal CELL_ROOM_MM = 18;
-// Each of the scale line's four answers gets this share of the line.
-constexpr int SCALE_ANSWER_SHARE = 10;
-
-// "1 знак", "2 знака", "5 знаков".
-QString charactersSaid(qsizetype count)
-{
-    const qsizetype tens = count % 100, ones = count % 10;
-    const char* word = ones == 1 && tens != 11                          ? "знак"
-                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "знака"
-                                                                           : "знаков";
-    return QStringLiteral("%1 %2").arg(QLocale(QLocale::Russian).toString(count), QString::fromUtf8(word));
-}
-
-// The text as typed where it fits `width`; else as much of its beginning as
-// fits with an ellipsis and its full length, so that no value can push the
-// rest of the page off it. Isolated: its direction marks turn nothing after it.
-QString fitted(const QString& text, const QFontMetricsF& metrics, qreal width)
-{
-    if (metrics.horizontalAdvance(text) <= width)
-        return isolated(text);
-    const QList<uint> letters = text.toUcs4();
-    const QString note = QStringLiteral("… (%1)").arg(charactersSaid(letters.size()));
-    const auto prefix = [&letters](qsizetype n) {
-        return QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.constData()), n);
-    };
-    qsizetype fits = 0, tooLong = letters.size();
-    while (tooLong - fits > 1) {
-        const qsizetype middle = (fits + tooLong) / 2;
-        (metrics.horizontalAdvance(prefix(middle) + note) <= width ? fits : tooLong) = middle;
-    }
-    return isolated(prefix(fits)) + note;
-}
+QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
 // Text for the page's HTML, never read as markup.
-QString html(const QString& text) { return QString::fromStdString(zarvelon::htmlEscaped(text.toStdString())); }
+QString html(const QString& text) { return utf8(zarvelon::htmlEscaped(text.toStdString())); }
 
-QString scaleLine(const zarvelon::ChartExtents& scale, const QFontMetricsF& metrics, qreal lineWidth)
+// How wide a text is in `font` on the device, in points.
+sheet::Advance advanceIn(const QFont& font, QPaintDevice& device)
 {
-    if (scale.extentX.empty())
-        return QString::fromUtf8(window::PAGE_NO_SCALE);
-    const auto answer = [&](const std::string& typed) {
-        return html(fitted(QString::fromUtf8(typed), metrics, lineWidth / SCALE_ANSWER_SHARE));
+    return [metrics = QFontMetricsF(font, &device), dpi = qreal(device.logicalDpiX())](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))) * 72 / dpi;
     };
-    // One arg() call: a percent sign typed into an answer stays as typed.
-    return QString::fromUtf8(window::PAGE_SCALE)
-        .arg(answer(scale.extentX), answer(scale.extentY), answer(scale.spacingX), answer(scale.spacingY));
+}
+
+QString scaleLine(const zarvelon::ChartExtents& scale, const sheet::Advance& advance, qreal lineWidth)
+{
+    return html(utf8(sheet::scaleLine(scale.extentX, scale.extentY, scale.spacingX, scale.spacingY, lineWidth, advance)));
 }
 
 // A field's text as typed: spaces kept, nothing interpreted as markup.
-QString fieldCells(const FieldOnPage& field, const QFontMetricsF& metrics, qreal valueWidth)
+QString fieldCells(const FieldOnPage& field, const sheet::Advance& advance, qreal valueWidth)
 {
     return QStringLiteral("<td><b>%1</b></td><td class=value>%2</td><td class=unit>%3</td>")
-        .arg(html(field.caption), html(fitted(field.text, metrics, valueWidth)), html(field.unit));
+        .arg(html(field.caption), html(utf8(sheet::cut(field.text.toStdString(), valueWidth, advance))),
+             html(field.unit));
 }
 
-const QString SCREEN_IMAGE_NOTE = QStringLiteral(
-    "График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с разрешением экрана.");
-
-QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device, qreal width)
+QString fieldRows(const ChartPage& page, const sheet::Advance& advance, const sheet::Advance& boldAdvance,
+                  qreal lineWidth)
 {
-    const QFontMetricsF metrics(font, &device);
-    QFont bold = font;
-    bold.setBold(true);
-    const QFontMetricsF boldMetrics(bold, &device);
-    // One row holds three fields, each its caption, value and unit.
     qreal widest = 0;
     for (const FieldOnPage& field : page.fields)
-        widest = std::max(widest, boldMetrics.horizontalAdvance(field.caption) + metrics.horizontalAdvance(field.unit));
-    const qreal valueWidth =
-        std::max(width / FIELDS_PER_ROW - widest - CELL_ROOM_MM / 25.4 * device.logicalDpiX(), width / 10);
-    QString fields;
-    for (int row = 0; row < FIELDS_PER_ROW; ++row) {
-        fields += "<tr>";
-        for (int column = 0; column < 3; ++column)
-            fields += fieldCells(page.fields.at(std::size_t(column * FIELDS_PER_ROW + row)), metrics, valueWidth);
-        fields += "</tr>";
+        widest = std::max(widest, boldAdvance(field.caption.toStdString()) + advance(field.unit.toStdString()));
+    const qreal valueWidth = sheet::valueWidth(lineWidth, widest);
+    QString rows;
+    for (int row = 0; row < sheet::FIELD_ROWS; ++row) {
+        rows += "<tr>";
+        for (int column = 0; column < sheet::FIELDS_PER_ROW; ++column)
+            rows += fieldCells(page.fields.at(std::size_t(sheet::fieldAt(row, column))), advance, valueWidth);
+        rows += "</tr>";
     }
-    return QStringLiteral(
-               "<html><head><style>"
-               "td { padding: 1px 6px 1px 6px; vertical-align: middle; }"
-               "td.value { white-space: pre-wrap; border: 1px solid #606060; }"
-               "td.unit { padding-right: 24px; }"
-               "</style></head><body>"
-               "<table width=\"100%\" cellspacing=0 cellpadding=0><tr>"
-               "<td><span style=\"font-size: 16pt; font-weight: bold;\">%1</span>"
-               "&nbsp;&nbsp;%6</td>"
-               "<td align=right>%2</td></tr></table>"
-               "<table cellspacing=4 cellpadding=0 style=\"margin-top: 6px;\">%3</table>"
-               "<p style=\"margin-top: 4px;\">%4</p>"
-               "%5</body></html>")
-        .arg(QString::fromUtf8(window::TITLE), page.date.toString(QStringLiteral("dd.MM.yyyy")), fields,
-             scaleLine(page.scale, metrics, width),
-             page.drawing.complete() ? QString() : "<p>" + SCREEN_IMAGE_NOTE + "</p>",
-             QString::fromUtf8(window::PAGE_HEADING));
+    return rows;
 }
 
-QFont pageFont() { return windowFont(TEXT_POINTS, QFont::Normal); }
+bool drawnAgain(const ChartPage& page) { return page.drawing && page.drawing->complete(); }
+
+// The page's text as Qt's rich text, lineWidth in points.
+QString pageHtml(const ChartPage& page, const QFont& font, QPaintDevice& device, qreal lineWidth)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const sheet::Advance advance = advanceIn(font, device), boldAdvance = advanceIn(bold, device);
+    const QString style = QStringLiteral("td { padding: %1px %2px %1px %2px; vertical-align: middle; }"
+                                         "td.value { white-space: pre-wrap; border: %3px solid %4; }"
+                                         "td.unit { padding-right: %5px; }")
+                              .arg(sheet::CELL_PADDING_TOP_PX)
+                              .arg(sheet::CELL_PADDING_PX)
+                              .arg(sheet::VALUE_BORDER_PX)
+                              .arg(FRAME_COLOUR.name())
+                              .arg(sheet::UNIT_GAP_PX);
+    const QString heading = QStringLiteral("<table width=\"100%\" cellspacing=0 cellpadding=0><tr>"
+                                           "<td><span style=\"font-size: %1pt; font-weight: bold;\">%2</span>"
+                                           "&nbsp;&nbsp;%3</td><td align=right>%4</td></tr></table>")
+                                .arg(sheet::TITLE_POINTS)
+                                .arg(html(utf8(window::TITLE)), html(utf8(sheet::HEADING)),
+                                     utf8(sheet::dateText(page.date.year(), page.date.month(), page.date.day())));
+    const QString fields = QStringLiteral("<table cellspacing=%1 cellpadding=0 style=\"margin-top: %2px;\">%3</table>")
+                               .arg(sheet::CELL_SPACING_PX)
+                               .arg(sheet::FIELDS_TOP_PX)
+                               .arg(fieldRows(page, advance, boldAdvance, lineWidth));
+    const QString scale = QStringLiteral("<p style=\"margin: %1px 0 0 0;\">%2</p>")
+                              .arg(sheet::SCALE_TOP_PX)
+                              .arg(scaleLine(page.scale, advance, lineWidth));
+    const QString note = drawnAgain(page) ? QString() : "<p style=\"margin: 0;\">" + html(utf8(sheet::SCREEN_IMAGE_NOTE)) + "</p>";
+    QString plots;
+    for (const std::string& line : sheet::plotLines(page.plots, lineWidth, advance))
+        plots += "<p style=\"margin: 0; white-space: pre-wrap;\">" + html(utf8(line)) + "</p>";
+    return "<html><head><style>" + style + "</style></head><body>" + heading + fields + scale + note + plots +
+           "</body></html>";
+}
+
+QFont pageFont() { return windowFont(sheet::TEXT_POINTS, QFont::Normal); }
 
 // The chart as wide as the page, its proportions kept; narrower only if the
 // fields' texts are so long that the full width would not fit below them.
@@ -146,32 +123,84 @@ QRectF chartRect(const QRectF& space, QSize image)
 
 QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(QRgb(rgb | 0xFF000000)); }
 
-// The recorded drawing, its image pixels mapped onto the chart's rectangle.
-void paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page)
+// The record's black shapes gathered and painted a batch at a time: far
+// fewer painter calls, and a print preview, which keeps every call it is
+// given, holds each dot as one rectangle rather than as a call with its
+// pen and brush around it. Black on black, their order among themselves
+// does not matter; anything else drawn flushes them first.
+class InkBatch {
+public:
+    explicit InkBatch(QPainter& painter, qreal dot) : painter_(painter), ink_(colourOf(zarvelon::RASTER_FOREGROUND))
+    {
+        painter_.setPen(QPen(ink_, dot, Qt::SolidLine, Qt::SquareCap));
+        painter_.setBrush(ink_);
+    }
+    void dot(const QRectF& square)
+    {
+        dots_.push_back(square);
+        if (dots_.size() == BATCH)
+            flush();
+    }
+    void line(const QLineF& line)
+    {
+        lines_.push_back(line);
+        if (lines_.size() == BATCH)
+            flush();
+    }
+    void flush()
+    {
+        if (!dots_.empty()) {
+            const QPen pen = painter_.pen();
+            painter_.setPen(Qt::NoPen);
+            painter_.drawRects(dots_.data(), int(dots_.size()));
+            painter_.setPen(pen);
+        }
+        if (!lines_.empty())
+            painter_.drawLines(lines_.data(), int(lines_.size()));
+        dots_.clear();
+        lines_.clear();
+    }
+
+private:
+    static constexpr std::size_t BATCH = 4096;
+    QPainter& painter_;
+    QColor ink_;
+    std::vector<QRectF> dots_;
+    std::vector<QLineF> lines_;
+};
+
+// The recorded drawing, its image pixels mapped onto the chart's rectangle;
+// false once progress stopped it.
+bool paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page, const PaintProgress& progress)
 {
     const QSizeF size = page.chart.size();
     const qreal dot = page.dotSize;
+    const zarvelon::DrawingRecord& drawing = *page.drawing;
     painter.save();
     painter.setClipRect(chart);
     painter.translate(chart.topLeft());
     painter.scale(chart.width() / size.width(), chart.height() / size.height());
-    painter.fillRect(QRectF(QPointF(0, 0), size), colourOf(page.drawing.background()));
-    const QColor ink = colourOf(zarvelon::RASTER_FOREGROUND);
-    painter.setPen(QPen(ink, dot, Qt::SolidLine, Qt::SquareCap));
+    painter.fillRect(QRectF(QPointF(0, 0), size), colourOf(drawing.background()));
+    InkBatch ink(painter, dot);
     QFont font = page.labelFont;
-    for (const zarvelon::DrawnItem& item : page.drawing.items()) {
+    const std::vector<zarvelon::DrawnItem>& items = drawing.items();
+    constexpr std::size_t REPORT_EVERY = 16384;
+    bool going = true;
+    for (std::size_t i = 0; i < items.size() && going; ++i) {
+        const zarvelon::DrawnItem& item = items[i];
         switch (item.kind) {
         case zarvelon::DrawnItem::Kind::Dot: {
             // Centred on the point, wholly inside the edges it may lie on.
             const qreal x = std::clamp<qreal>(item.x1 - dot / 2, 0, size.width() - dot);
             const qreal y = std::clamp<qreal>(item.y1 - dot / 2, 0, size.height() - dot);
-            painter.fillRect(QRectF(x, y, dot, dot), ink);
+            ink.dot(QRectF(x, y, dot, dot));
             break;
         }
         case zarvelon::DrawnItem::Kind::Line:
-            painter.drawLine(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
+            ink.line(QLineF(item.x1, item.y1, item.x2, item.y2));
             break;
         case zarvelon::DrawnItem::Kind::Box:
+            ink.flush();
             painter.fillRect(QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2)).normalized(),
                              colourOf(item.value));
             break;
@@ -181,12 +210,58 @@ void paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page)
                 painter.setFont(font);
             }
             const qreal ascent = QFontMetricsF(font, painter.device()).ascent();
-            painter.drawText(QPointF(item.x1, item.y1 + ascent), QString::fromStdString(page.drawing.text(item)));
+            painter.drawText(QPointF(item.x1, item.y1 + ascent), QString::fromStdString(drawing.text(item)));
             break;
         }
         }
+        if (progress && i % REPORT_EVERY == REPORT_EVERY - 1)
+            going = progress(double(i + 1) / double(items.size()));
     }
+    ink.flush();
     painter.restore();
+    return going;
+}
+
+// A print preview keeps every call it is given until it closes, as a picture
+// of some hundred bytes a call (measured: 109 MiB for a million dots drawn
+// in batches): a large record would be held there again many times over. It
+// gets the drawing as one image at the screen's resolution instead, what it
+// shows of the page, where that takes less; printers and PDF files always
+// get the shapes themselves.
+constexpr qreal PREVIEW_DPI = 96;
+constexpr std::size_t PICTURE_BYTES_PER_CALL = 110;
+
+QSize previewImageSize(const QRectF& chart, const QPaintDevice& device)
+{
+    return (chart.size() * PREVIEW_DPI / device.logicalDpiX()).toSize().expandedTo(QSize(1, 1));
+}
+
+bool smallerAsImage(const QRectF& chart, const ChartPage& page, const QPaintDevice& device)
+{
+    const QSize image = previewImageSize(chart, device);
+    return page.drawing->items().size() * PICTURE_BYTES_PER_CALL > std::size_t(image.width()) * image.height() * 4;
+}
+
+} // namespace
+
+bool keepsEveryCall(QPaintDevice& device)
+{
+    return device.paintEngine() && device.paintEngine()->type() == QPaintEngine::Picture;
+}
+
+namespace {
+
+bool paintDrawingAsImage(QPainter& painter, const QRectF& chart, const ChartPage& page, const PaintProgress& progress)
+{
+    QImage image(previewImageSize(chart, *painter.device()), QImage::Format_RGB32);
+    QPainter onImage(&image);
+    const bool whole = paintDrawing(onImage, QRectF(QPointF(0, 0), image.size()), page, progress);
+    onImage.end();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(chart, image);
+    painter.restore();
+    return whole;
 }
 
 } // namespace
@@ -201,8 +276,9 @@ ChartPage chartPageOf(Form1& window)
                           QString::fromUtf8(quantity.unit)};
     }
     page.scale = window.chartExtents();
+    page.plots = zarvelon::plotsSinceClear();
     page.chart = window.canvas()->image();
-    page.drawing = window.canvas()->record();
+    page.drawing = &window.canvas()->record();
     page.dotSize = window.canvas()->dotSize();
     page.labelFont = window.canvas()->font();
     return page;
@@ -210,11 +286,12 @@ ChartPage chartPageOf(Form1& window)
 
 QPageLayout chartPageLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                       QMarginsF(MARGIN_MM, MARGIN_MM, MARGIN_MM, MARGIN_MM), QPageLayout::Millimeter);
+    const qreal margin = sheet::MARGIN_MM;
+    return QPageLayout(QPageSize(QSizeF(sheet::HEIGHT_MM, sheet::WIDTH_MM), QPageSize::Millimeter),
+                       QPageLayout::Landscape, QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
 
-bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page)
+bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const PaintProgress& progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -227,14 +304,17 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page)
     text.documentLayout()->setPaintDevice(&device);
     text.setDefaultFont(pageFont());
     text.setDocumentMargin(0);
-    text.setHtml(pageHtml(page, pageFont(), device, area.width()));
+    text.setHtml(pageHtml(page, pageFont(), device, area.width() * 72 / device.logicalDpiX()));
     text.setTextWidth(area.width());
     text.drawContents(&painter);
 
-    const qreal top = std::ceil(text.size().height() + GAP_POINTS * dpi / 72);
+    const qreal top = std::ceil(text.size().height() + sheet::CHART_GAP_POINTS * dpi / 72);
     const QRectF chart = chartRect(QRectF(0, top, area.width(), area.height() - top), page.chart.size());
-    if (!chart.isEmpty() && page.drawing.complete()) {
-        paintDrawing(painter, chart, page);
+    bool whole = true;
+    if (!chart.isEmpty() && drawnAgain(page)) {
+        whole = keepsEveryCall(device) && smallerAsImage(chart, page, device)
+                    ? paintDrawingAsImage(painter, chart, page, progress)
+                    : paintDrawing(painter, chart, page, progress);
     } else if (!chart.isEmpty()) {
         // Each pixel of the chart becomes a sharp square: a lone dot stays a
         // dot. Lossless: a PDF would otherwise hold the chart as a JPEG.
@@ -247,5 +327,5 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(chart);
     }
-    return painter.end();
+    return painter.end() && whole;
 }

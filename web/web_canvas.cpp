@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/drawing_record.h"
 #include "raster/coordinates_tip.h"
 #include "raster/raster.h"
 #include "services/services.h"
@@ -38,6 +39,8 @@ std::uint32_t pixelOf(std::uint32_t rgb)
 struct Backing {
     std::vector<std::uint32_t> pixels;
     zarvelon::Raster raster;
+    // What was drawn since the last clear, for the printed page.
+    zarvelon::DrawingRecord record;
     bool changed = true; // the first present shows the white canvas
     // The labels placed since the last flush.
     std::vector<double> labelCorners;
@@ -71,8 +74,11 @@ Backing& backing() { return theBacking; }
 [[gnu::noinline]] void plotNewPoint(float x, float y)
 {
     Backing& b = backing();
-    if (b.raster.plotNewPoint(b.image(), x, y))
-        b.changed = true;
+    if (!b.raster.plotNewPoint(b.image(), x, y))
+        return;
+    b.changed = true;
+    const zarvelon::DevicePoint p = b.raster.toDevice(x, y);
+    b.record.dot(p.x, p.y);
 }
 
 } // namespace
@@ -89,6 +95,8 @@ void presentCanvas()
     b.changed = false;
     js_present(b.pixels.data(), CANVAS_WIDTH, CANVAS_HEIGHT);
 }
+
+const zarvelon::DrawingRecord& drawingRecord() { return backing().record; }
 
 void keepingRaster(void (*work)())
 {
@@ -118,8 +126,11 @@ void setScale(float x1, float y1, float x2, float y2) { backing().raster.setScal
 void drawLine(float x1, float y1, float x2, float y2)
 {
     Backing& b = backing();
-    if (b.raster.drawLine(b.image(), x1, y1, x2, y2))
-        b.changed = true;
+    if (!b.raster.drawLine(b.image(), x1, y1, x2, y2))
+        return;
+    b.changed = true;
+    const DevicePoint p = b.raster.toDevice(x1, y1), q = b.raster.toDevice(x2, y2);
+    b.record.line(p.x, p.y, q.x, q.y);
 }
 
 void plotPoint(float x, float y)
@@ -148,14 +159,19 @@ void printText(const std::string& text)
     b.labelTexts.append(text.c_str()); // up to a zero byte, as the page would read it
     b.labelTexts.push_back('\0');
     b.changed = true;
+    // The page prints its labels in the chart's own font, which its style sheet names: no size.
+    b.record.label(p->x, p->y, 0, text);
 }
 
 void fillBox(float x1, float y1, float x2, float y2, std::uint32_t rgb)
 {
     Backing& b = backing();
     b.flushLabels();
-    if (b.raster.fillBox(b.image(), x1, y1, x2, y2, pixelOf(rgb)))
-        b.changed = true;
+    if (!b.raster.fillBox(b.image(), x1, y1, x2, y2, pixelOf(rgb)))
+        return;
+    b.changed = true;
+    const DevicePoint p = b.raster.toDevice(x1, y1), q = b.raster.toDevice(x2, y2);
+    b.record.box(p.x, p.y, q.x, q.y, rgb, web::CANVAS_WIDTH, web::CANVAS_HEIGHT);
 }
 
 void fillCanvas(std::uint32_t rgb)
@@ -163,6 +179,7 @@ void fillCanvas(std::uint32_t rgb)
     Backing& b = backing();
     b.flushLabels();
     b.raster.fillAll(b.image(), pixelOf(rgb));
+    b.record.clear(rgb);
     b.changed = true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/drawing_record.h"
 #include "services/window_layout.h"
 
 namespace web {
@@ -15,6 +16,10 @@ inline constexpr int CANVAS_HEIGHT = zarvelon::window::CANVAS.height;
 
 // Puts the backing image on the screen if anything was drawn since the last time.
 void presentCanvas();
+
+// What the canvas drew since it was last cleared, in its pixels, for the
+// printed page to draw again (labels without a size: the chart's font).
+const zarvelon::DrawingRecord& drawingRecord();
 
 // Runs work, then puts back the canvas's mapping, current position and lit
 // pixel as they were: for work whose points light nothing.

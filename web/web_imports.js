@@ -32,6 +32,17 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(ink >> 3) + 1] = measured.bottom;
   },
 
+  // The printed page: a text's width in points in its font.
+  js_page_text_width__sig: "dii",
+  js_page_text_width: function (text, bold) {
+    return Module.port.pageTextWidth(UTF8ToString(text), bold !== 0);
+  },
+
+  js_draw_print_items__sig: "vii",
+  js_draw_print_items: function (from, to) {
+    Module.port.drawPrintItems(from, to);
+  },
+
   // The dialogs and the fields.
   js_ask_text__deps: ["$Asyncify", "$pageText"],
   js_ask_text__sig: "iii",

@@ -1,27 +1,43 @@
 // What the page calls in the engine: a click on one of the six buttons
 // (zarvelon_click), Plot's loop run once at idle (zarvelon_warm_up), the
-// pointer tip's coordinates (zarvelon_coordinates), the last Set scale's
-// answers for the printed page (zarvelon_scale), and the last plot's table of
-// points with its release (zarvelon_point_table, zarvelon_release_point_table).
+// pointer tip's coordinates (zarvelon_coordinates), the printed page's texts
+// and the canvas's record drawn again for it (zarvelon_printed_page,
+// zarvelon_drawing, zarvelon_drawing_text, zarvelon_draw_print_chart), the
+// chart described (zarvelon_chart_state), the setup a link carries
+// (zarvelon_setup_fragment, zarvelon_setup_limit, zarvelon_open_setup), and
+// the table of points (zarvelon_point_table).
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "calc/calculation.h"
+#include "calc/quantity.h"
 #include "chart/chart_description.h"
 #include "chart/plot.h"
+#include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "chart/point_table.h"
+#include "chart/printed_page.h"
 #include "chart/setup_link.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "services/window_texts.h"
 #include "web_canvas.h"
+
+// The page's side (web_imports.js): how wide a text is, in points, in the
+// printed page's text font, bold or not.
+extern "C" double js_page_text_width(const char* text, int bold);
+// The page draws the record's items [from, to) for paper.
+extern "C" void js_draw_print_items(int from, int to);
 
 namespace {
 
@@ -31,7 +47,21 @@ namespace {
 constexpr double WARM_UP_SECONDS = 100;
 
 std::string tip;
-std::string scale;
+std::string sheet;
+
+// The page reads the record's items from memory as these say.
+static_assert(sizeof(zarvelon::DrawnItem) == 24 && offsetof(zarvelon::DrawnItem, x1) == 4 &&
+              offsetof(zarvelon::DrawnItem, value) == 20);
+struct DrawingView {
+    std::uint32_t complete, background, count;
+    const zarvelon::DrawnItem* items;
+} drawingView;
+
+zarvelon::page::Advance pageAdvance(bool bold)
+{
+    return [bold](std::string_view text) { return js_page_text_width(std::string(text).c_str(), bold ? 1 : 0); };
+}
+
 std::string state;
 std::string fragment;
 
@@ -81,13 +111,64 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_coordinates(int x, int y)
     return tip.c_str();
 }
 
-// The last successful Set scale's answers as typed, one a line: the extents
-// of x and y, then their tick spacings; empty before the first. For the printed page.
-EMSCRIPTEN_KEEPALIVE const char* zarvelon_scale()
+// The printed page's texts as the desktop's page has them, one a line: the
+// date, the nine values in quantity order, each cut to its room, the scale
+// line, then the list of the plots since Clear. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_printed_page()
 {
-    const zarvelon::ChartExtents extents = zarvelon::chartExtents();
-    scale = extents.extentX + '\n' + extents.extentY + '\n' + extents.spacingX + '\n' + extents.spacingY;
-    return scale.c_str();
+    namespace page = zarvelon::page;
+    constexpr double POINTS_PER_MM = 72 / 25.4;
+    const double lineWidth = (page::WIDTH_MM - 2 * page::MARGIN_MM) * POINTS_PER_MM;
+    const page::Advance advance = pageAdvance(false), boldAdvance = pageAdvance(true);
+    double widest = 0;
+    for (const zarvelon::Quantity& quantity : zarvelon::quantities())
+        widest = std::max(widest, boldAdvance(quantity.caption) + advance(quantity.unit));
+    const std::time_t now = std::time(nullptr);
+    const std::tm* today = std::localtime(&now);
+    sheet = page::dateText(today->tm_year + 1900, today->tm_mon + 1, today->tm_mday) + '\n';
+    for (int i = 0; i < zarvelon::QUANTITY_COUNT; ++i)
+        sheet += page::cut(zarvelon::fieldText(i), page::valueWidth(lineWidth, widest), advance) + '\n';
+    const zarvelon::ChartExtents e = zarvelon::chartExtents();
+    sheet += page::scaleLine(e.extentX, e.extentY, e.spacingX, e.spacingY, lineWidth, advance);
+    for (const std::string& line : page::plotLines(zarvelon::plotsSinceClear(), lineWidth, advance))
+        sheet += '\n' + line;
+    return sheet.c_str();
+}
+
+// What the canvas drew since its last clear, for the printed page: whether
+// the record is complete, its background (0xRRGGBB), how many items and
+// where they are (DrawnItem's layout above). Valid until the next handler.
+EMSCRIPTEN_KEEPALIVE const DrawingView* zarvelon_drawing()
+{
+    const zarvelon::DrawingRecord& record = web::drawingRecord();
+    drawingView = {record.complete() ? 1U : 0U, record.background(), std::uint32_t(record.items().size()),
+                   record.items().data()};
+    return &drawingView;
+}
+
+// The record walked for the printed page a stretch at a time, the page
+// drawing each (js_draw_print_items), under the progress policy: its dialog,
+// with «Отмена», between stretches. 1 when drawn whole, 0 when cancelled.
+EMSCRIPTEN_KEEPALIVE int zarvelon_draw_print_chart()
+{
+    constexpr std::size_t STRETCH = 16384;
+    const std::size_t count = web::drawingRecord().items().size();
+    zarvelon::startProgress(zarvelon::page::PRINT_TITLE, zarvelon::page::PROGRESS_LABEL);
+    bool going = true;
+    for (std::size_t from = 0; from < count && going; from += STRETCH) {
+        const std::size_t to = std::min(count, from + STRETCH);
+        js_draw_print_items(int(from), int(to));
+        going = zarvelon::reportProgress(double(to) / double(count));
+    }
+    zarvelon::finishProgress();
+    return going ? 1 : 0;
+}
+
+// A label's text, by the item's index.
+EMSCRIPTEN_KEEPALIVE const char* zarvelon_drawing_text(int item)
+{
+    const zarvelon::DrawingRecord& record = web::drawingRecord();
+    return record.text(record.items().at(std::size_t(item))).c_str();
 }
 
 // What the chart shows, in words, for its accessible description; valid

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "calc/quantity.h"
+#include "chart/printed_page.h"
 #include "chart/progress_policy.h"
 #include "services/escaping.h"
 #include "services/window_layout.h"
@@ -144,8 +145,41 @@ std::string fontFamilies()
     return families + "sans-serif";
 }
 
+// What Print puts on paper, as the printed page's description lays it out;
+// only the print style shows it. The page fills in the date, the values, the
+// scale line, the plots and the drawing as it is printed.
+std::string printSheet()
+{
+    namespace page = zarvelon::page;
+    const window::Size canvas = window::CANVAS;
+    std::string rows;
+    for (int row = 0; row < page::FIELD_ROWS; ++row) {
+        rows += "    <tr>";
+        for (int column = 0; column < page::FIELDS_PER_ROW; ++column) {
+            const int at = page::fieldAt(row, column);
+            const zarvelon::Quantity& quantity = zarvelon::quantities()[std::size_t(at)];
+            rows += "<td class=\"print-caption\">" + htmlEscaped(std::string(quantity.caption)) + "</td><td class=\"print-value\" id=\"print-" +
+                    window::FIELDS[at].name + "\"></td><td class=\"print-unit\">" + htmlEscaped(std::string(quantity.unit)) + "</td>";
+        }
+        rows += "</tr>\n";
+    }
+    const std::string size = std::to_string(canvas.width) + " " + std::to_string(canvas.height);
+    return "<section id=\"print-sheet\" hidden data-font=\"" + htmlEscaped(number(page::TEXT_POINTS) + "pt " + fontFamilies()) +
+           "\" data-width-mm=\"" + number(page::WIDTH_MM - 2 * page::MARGIN_MM) + "\">\n  <div class=\"print-heading\"><span><b>" + htmlEscaped(window::TITLE) + "</b>&nbsp;&nbsp;" +
+           htmlEscaped(page::HEADING) + "</span><span id=\"print-date\"></span></div>\n  <table class=\"print-fields\">\n" +
+           rows + "  </table>\n  <p id=\"print-scale\">" + htmlEscaped(page::NO_SCALE) + "</p>\n  <p id=\"print-note\" hidden>" +
+           htmlEscaped(page::SCREEN_IMAGE_NOTE) + "</p>\n  <div id=\"print-plots\"></div>\n  <div id=\"print-room\">\n" +
+           "    <svg id=\"print-drawing\" viewBox=\"0 0 " + size +
+           "\" preserveAspectRatio=\"xMidYMin meet\" role=\"img\" aria-label=\"" + htmlEscaped(window::CHART.accessibleName) +
+           "\">\n      <g id=\"print-drawn\"></g>\n      <rect width=\"" + std::to_string(canvas.width) + "\" height=\"" +
+           std::to_string(canvas.height) + "\" fill=\"none\" stroke=\"" + css(window::CHART.frameColour) +
+           "\" stroke-width=\"" + std::to_string(window::CHART.frame) +
+           "\" vector-effect=\"non-scaling-stroke\"/>\n    </svg>\n  </div>\n</section>";
+}
+
 std::map<std::string, std::string> words()
 {
+    namespace page = zarvelon::page;
     return {
         {"TITLE", htmlEscaped(window::TITLE)},
         {"TITLE_JS", jsString(window::TITLE)},
@@ -162,6 +196,21 @@ std::map<std::string, std::string> words()
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
         {"CHART_NAME", htmlEscaped(window::CHART.accessibleName)},
         {"CHART_MENU", chartMenu()},
+        {"PRINT_SHEET", printSheet()},
+        {"PAGE_WIDTH_MM", number(page::WIDTH_MM)},
+        {"PAGE_HEIGHT_MM", number(page::HEIGHT_MM)},
+        {"PAGE_MARGIN_MM", number(page::MARGIN_MM)},
+        {"SHEET_HEIGHT_MM", number(page::HEIGHT_MM - 2 * page::MARGIN_MM)},
+        {"PAGE_TEXT_PT", number(page::TEXT_POINTS)},
+        {"PAGE_TITLE_PT", number(page::TITLE_POINTS)},
+        {"FIELDS_TOP_PX", std::to_string(page::FIELDS_TOP_PX)},
+        {"CELL_SPACING_PX", std::to_string(page::CELL_SPACING_PX)},
+        {"CELL_PADDING_TOP_PX", std::to_string(page::CELL_PADDING_TOP_PX)},
+        {"CELL_PADDING_PX", std::to_string(page::CELL_PADDING_PX)},
+        {"VALUE_BORDER_PX", std::to_string(page::VALUE_BORDER_PX)},
+        {"UNIT_GAP_PX", std::to_string(page::UNIT_GAP_PX)},
+        {"SCALE_TOP_PX", std::to_string(page::SCALE_TOP_PX)},
+        {"CHART_GAP_PT", number(page::CHART_GAP_POINTS)},
         {"OK", htmlEscaped(window::OK_TEXT)},
         {"CANCEL", htmlEscaped(window::CANCEL_TEXT)},
         {"CHART_FILE_NAME_JS", jsString(window::CHART_FILE_NAME)},
@@ -173,9 +222,6 @@ std::map<std::string, std::string> words()
         {"LOADING_JS", jsString(window::PAGE_LOADING)},
         {"LOAD_FAILED_JS", jsString(window::PAGE_LOAD_FAILED)},
         {"FROM_FILE_JS", jsString(window::PAGE_FROM_FILE)},
-        {"PAGE_HEADING", htmlEscaped(window::PAGE_HEADING)},
-        {"PAGE_NO_SCALE", htmlEscaped(window::PAGE_NO_SCALE)},
-        {"PAGE_SCALE", htmlEscaped(window::PAGE_SCALE)},
         {"PAGE_INSECURE", htmlEscaped(window::PAGE_INSECURE)},
         {"GUIDE_OPEN", htmlEscaped(window::GUIDE.openButton)},
         {"GUIDE_BUTTON", htmlEscaped(window::GUIDE.titleButton)},

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -27,10 +28,15 @@ private slots:
     void pageHoldsTheValuesAndTheChart_data();
     void pageHoldsTheValuesAndTheChart();
     void pageShowsTheFieldsInOrderAsTyped();
+    void pageListsEachPlotSinceClear_data();
+    void pageListsEachPlotSinceClear();
     void printedPathIsSmoothAt300Dpi();
     void printedLabelsStandWhereTheCanvasPutsThem();
     void chartTooLargeToRecordPrintsTheScreenImage();
     void ctrlPShowsThePrintPreview();
+    void cancelledPageLeavesNothing_data();
+    void cancelledPageLeavesNothing();
+    void previewShowsAFullRecord();
 };
 
 // However long the fields and the scale's answers, the page keeps its nine
@@ -183,6 +189,62 @@ void TestChartPage::pageShowsTheFieldsInOrderAsTyped()
         if (found < rows.size() && line.simplified() == rows[found])
             ++found;
     QVERIFY2(found == rows.size(), qPrintable(QString("row %1 not found in order in:\n").arg(found) + lines.join('\n')));
+}
+
+// Each plot since Clear on its own line, numbered as in the table, its six
+// inputs as they were typed for it, beside the fields as they are now; a
+// long list gives the last plots and how many came before them, and the page
+// stays one page.
+void TestChartPage::pageListsEachPlotSinceClear_data()
+{
+    QTest::addColumn<QStringList>("laterV"); // V typed for each plot after the worked example's
+    QTest::addColumn<QStringList>("listed"); // the list's lines, in order
+    QTest::addColumn<QStringList>("absent");
+    const QString rest = ", A = 30 градус, t = 1 с, F = 2 Н, B = 60 градус, m = 1 кг";
+    QTest::newRow("one plot") << QStringList() << QStringList{"График 1: V = 10 м/с" + rest}
+                              << QStringList{"График 2:", "и ещё"};
+    QTest::newRow("two, the second typed with spaces and an exponent")
+        << QStringList{" 1,2e1 "} << QStringList{"График 1: V = 10 м/с" + rest, "График 2: V = 1,2e1 м/с" + rest}
+        << QStringList{"и ещё"};
+    QTest::newRow("six, as many as the list holds")
+        << QStringList{"11", "12", "13", "14", "15"} << QStringList{"График 1: V = 10 м/с" + rest, "График 6: V = 15 м/с" + rest}
+        << QStringList{"и ещё"};
+    QTest::newRow("eight: the last five, and how many before them")
+        << QStringList{"11", "12", "13", "14", "15", "16", "17"}
+        << QStringList{"График 4: V = 13 м/с" + rest, "График 8: V = 17 м/с" + rest, "и ещё 3"}
+        << QStringList{"График 3:", "V = 12 м/с"};
+}
+
+void TestChartPage::pageListsEachPlotSinceClear()
+{
+    QFETCH(QStringList, laterV);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, absent);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    for (const QString& v : laterV) {
+        w.field(0)->setText(v);
+        click(w, "Command4");
+    }
+    w.field(0)->setText("99"); // typed since, not plotted
+    const QString path = folder.filePath("траектория.pdf");
+    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const QString text = runTool("pdftotext", {"-layout", path, "-"}).replace(QChar(0xA0), ' ');
+    QStringList lines;
+    for (const QString& line : text.split('\n'))
+        lines << line.simplified();
+    QVERIFY2(lines.contains("V 99 м/с S 9,16 м B 60 градус"), qPrintable(text.left(3000)));
+    qsizetype at = 0;
+    for (const QString& line : listed) {
+        at = lines.indexOf(line, at);
+        QVERIFY2(at >= 0, qPrintable(line + " not in order in:\n" + text.left(3000)));
+    }
+    for (const QString& word : absent)
+        QVERIFY2(!text.contains(word), qPrintable(word + " in:\n" + text.left(3000)));
 }
 
 // The page rendered at 300 dpi, as a printer would get it: the path is
@@ -383,6 +445,110 @@ void TestChartPage::ctrlPShowsThePrintPreview()
     QVERIFY2(shown.width() * 2 >= screen.width() && shown.height() * 2 >= screen.height(),
              qPrintable(QString("the page shown in %1 × %2 of a %3 × %4 screen")
                             .arg(shown.width()).arg(shown.height()).arg(screen.width()).arg(screen.height())));
+}
+
+namespace {
+
+// A record full to its bound: a path that keeps moving to a new pixel, round
+// and round the canvas.
+void fillRecord(Form1& w)
+{
+    Canvas* canvas = w.canvas();
+    canvas->setScale(0, 10, 20, -1);
+    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
+        const double a = double(i) * 0.01;
+        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
+    }
+}
+
+} // namespace
+
+// A record full to its bound takes seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
+// file and says nothing more; in the print preview it closes the preview.
+void TestChartPage::cancelledPageLeavesNothing_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("saving the PDF") << false;
+    QTest::newRow("the print preview") << true;
+}
+
+void TestChartPage::cancelledPageLeavesNothing()
+{
+    QFETCH(bool, preview);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    fillRecord(w);
+    QVERIFY(w.canvas()->record().complete());
+    const QString path = folder.filePath("траектория.pdf");
+    ModalAnswerer answerer;
+    if (preview) {
+        // Printed to a file from the preview, through Qt's print dialog.
+        answerer.handle([&path](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+            if (!dialog)
+                return false;
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == "Печать")
+                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+            return true;
+        });
+        answerer.handle([](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return false;
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            return true;
+        });
+    }
+    answerer.cancelProgress();
+    if (preview)
+        printChart(w);
+    else
+        QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
+    QCOMPARE(entries(folder.path()), QStringList());
+    // The progress came and was cancelled; no message and no preview stayed open.
+    QVERIFY(answerer.allAnswered());
+    QVERIFY(!answerer.seen().empty());
+    const SeenDialog& progress = answerer.seen().back();
+    QCOMPARE(progress.kind, DialogKind::Progress);
+    QCOMPARE(progress.title, preview ? QString("Печать графика") : FAILURE_TITLE);
+    QCOMPARE(progress.buttons, QStringList{"Отмена"});
+}
+
+// The preview of a full record (drawn for it as one image, the record being
+// too large to hand it shape by shape) shows the drawing: the spiral's ink
+// covers some 5 % of the preview, the text and frame alone under 1 %.
+void TestChartPage::previewShowsAFullRecord()
+{
+    Form1 w;
+    w.show();
+    fillRecord(w);
+    ModalAnswerer answerer;
+    double inked = -1;
+    answerer.handle([&inked](QWidget* modal) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!pages)
+            return false;
+        pages->fitInView();
+        QCoreApplication::processEvents();
+        const QImage shown = pages->grab().toImage();
+        qsizetype dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128;
+        inked = double(dark) / (double(shown.width()) * shown.height());
+        preview->reject();
+        return true;
+    });
+    printChart(w);
+    QVERIFY(answerer.allAnswered());
+    QVERIFY2(inked > 0.03, qPrintable(QString("%1 of the preview inked").arg(inked)));
 }
 
 QTEST_MAIN(TestChartPage)

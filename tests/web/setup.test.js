@@ -52,8 +52,11 @@ describe("a link to the setup", () => {
     assert.equal(await opened.evaluate(() => ZarvelonProbe.boxesOpened), 0, "no dialog");
     assert.equal(await chartState(opened),
       "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 0,5, по оси y — 1. Траектория не построена.");
+    // The printed page is filled as the browser begins to print.
+    await opened.evaluate(() => dispatchEvent(new Event("beforeprint")));
+    // Each answer isolated, as the printed page isolates what was typed.
     assert.equal(await opened.$eval("#print-scale", (e) => e.textContent),
-      "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 0,5, по оси y — 1.");
+      "Масштаб: по оси x — \u206820\u2069, по оси y — \u206810\u2069. Цена деления: по оси x — \u20680,5\u2069, по оси y — \u20681\u2069.");
     assert.deepEqual(opened.problems, []);
     await opened.close();
   });

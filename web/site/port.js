@@ -380,6 +380,26 @@ export const port = (() => {
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   }
 
+  // The printed page's text font, which its sheet names (from the page's
+  // description): a text's width in it, in points.
+  let pageContext = null, pageFont = null;
+  function pageTextWidth(text, bold) {
+    pageContext ??= document.createElement("canvas").getContext("2d");
+    const font = (bold ? "bold " : "") + $("print-sheet").dataset.font;
+    if (pageFont !== font) {
+      pageContext.font = font;
+      pageFont = font;
+    }
+    return pageContext.measureText(text).width * 0.75; // CSS pixels are 96 to the inch, points 72
+  }
+
+  // The printed page's drawing, a stretch of the record's items at a time,
+  // as window.js draws it (it sets the drawer before the engine walks).
+  const print = { drawItems: null };
+  function drawPrintItems(from, to) {
+    print.drawItems(from, to);
+  }
+
   // step is of the bar's max, or -1 for a busy bar.
   function showProgress(title, label, step) {
     const dialog = $("progress");
@@ -443,6 +463,10 @@ export const port = (() => {
     flushLabels,
     labelInk,
     handlerStarts,
+    pageTextWidth,
+    canvasFont,
+    print,
+    drawPrintItems,
     showProgress,
     yieldToPage,
     progressCancelled,

@@ -241,14 +241,6 @@ inline constexpr Guide GUIDE{"Открыть инструкцию", "Инстр�
     "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть",
     "Инструкция не загрузилась. Обновите страницу, когда будет связь."};
 
-// The chart's printed page, in both programs: the heading beside the
-// program's name, and the line with the last Set scale's answers.
-inline constexpr const char* PAGE_HEADING = "график траектории брошенного тела";
-inline constexpr const char* PAGE_NO_SCALE = "Масштаб не задан.";
-// %1 and %2: the extents of x and y; %3 and %4: their tick spacings, as typed.
-inline constexpr const char* PAGE_SCALE =
-    "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
-
 // The page's names of the message box's icons, for a screen reader.
 inline constexpr const char* ERROR_ICON_NAME = "Ошибка";
 inline constexpr const char* WARNING_ICON_NAME = "Предупреждение";
@@ -303,6 +295,7 @@ inline constexpr const char* TICK_ALPHABET = " -+.0123456789e";
 
 // The desktop's name for itself and for its settings (~/.config/zarvelon/).
 inline constexpr const char* SETTINGS_NAME = "zarvelon";
+
 // The page at an address that is no secure context (plain http from another
 // computer): the browser then keeps no copy for offline use, offers no
 // install and gives no clipboard. One line above the window says so.
