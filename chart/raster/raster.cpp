@@ -104,12 +104,10 @@ void Raster::findNearCell()
 
 void Raster::refuse(const Cell& cell)
 {
-#if defined(ZARVELON_RASTER_LANES)
+#if defined(__SSE2__)
     // Just above the high bounds, which the sign of the difference needs.
-    // Above infinity is infinity itself: infinity less infinity is NaN, of
-    // either sign (x86 makes it negative, Arm positive). Negative, infinity
-    // is held, as it should be; positive, it is let through to the mapping,
-    // which refuses it. The same at a low bound of minus infinity.
+    // Above infinity is infinity itself: infinity less infinity is NaN, which
+    // x86 makes negative, so it is held.
     refused_[0] = std::nextafter(cell.xHigh, ALL);
     refused_[1] = std::nextafter(cell.yHigh, ALL);
 #else

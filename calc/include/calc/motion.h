@@ -21,11 +21,7 @@ struct FloatPoint {
     float y;
 };
 
-#if defined(__SSE2__) || defined(__wasm_simd128__)
-#define ZARVELON_PAIRED_LANES 1
-#endif
-
-#if defined(ZARVELON_PAIRED_LANES)
+#if defined(__SSE2__)
 // τ in both lanes of a pair of doubles, where the processor has such pairs,
 // so that x and y are evaluated side by side without copying τ into a pair
 // at every point; plain τ elsewhere.
@@ -69,7 +65,7 @@ struct Flight {
 // gravity term is −0 · τ², which adds nothing even to a −0 (τ² is finite:
 // Plot's τ counter stops growing long before it could overflow). Made once
 // a walk, so that the pairs are made once too.
-#if defined(ZARVELON_PAIRED_LANES)
+#if defined(__SSE2__)
 class PairedFlight {
 public:
     explicit PairedFlight(const Flight& f)
@@ -77,14 +73,9 @@ public:
     FloatPoint at(TauLanes tau) const
     {
         const TauLanes tau2 = tau * tau;
-        const TauLanes p = tau * v_ + g_ * tau2 + tau2 * f_ / m_;
-#if defined(__SSE2__)
         // Narrowed as a pair: the compiler's own conversion of two lanes works on four.
-        const auto n = __builtin_ia32_cvtpd2ps(p);
-#else
-        const auto n = __builtin_convertvector(p, float __attribute__((vector_size(8))));
-#endif
-        return {n[0], n[1]};
+        const auto p = __builtin_ia32_cvtpd2ps(tau * v_ + g_ * tau2 + tau2 * f_ / m_);
+        return {p[0], p[1]};
     }
 
 private:

@@ -24,7 +24,7 @@ inline bool advanceTau(double& tau)
     tau = next;
     return true;
 }
-#if defined(ZARVELON_PAIRED_LANES)
+#if defined(__SSE2__)
 // The same counter in both lanes of a TauLanes, each lane stepped alike.
 inline bool advanceTau(TauLanes& tau)
 {

@@ -8,13 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
-
-#if defined(__SSE2__) || defined(__wasm_simd128__)
-#define ZARVELON_RASTER_LANES 1
-#endif
 
 namespace zarvelon {
 
@@ -51,22 +44,18 @@ public:
     {
         currentX_ = x;
         currentY_ = y;
-#if defined(ZARVELON_RASTER_LANES)
+#if defined(__SSE2__)
         // (x, y, x, y) less (above xHigh, above yHigh, xLow, yLow): a box
         // holds the point where the first two differences are negative and
         // the last two are not. Rounding never flips the sign of a
         // difference, nor makes one of unequal floats zero, so one
         // subtraction of four lanes and one test of their sign bits tell it
-        // (a NaN point has one sign in both of its lanes: it is in no box).
+        // (NaN has one sign in both of its lanes: it is in no box).
         const Lanes at = {x, y, x, y};
-#if defined(__SSE2__)
         return __builtin_ia32_movmskps(at - refused_) == 3;
 #else
-        return wasm_i32x4_bitmask(v128_t(at - refused_)) == 3;
-#endif
-#else
-        // Without vector registers the lanes are compared one by one; `&`,
-        // not `&&`, keeps it free of branches.
+        // Without vector registers (WebAssembly as built here) the lanes are
+        // compared one by one; `&`, not `&&`, keeps it free of branches.
         return (x <= refused_[0]) & (y <= refused_[1]) & (x >= refused_[2]) & (y >= refused_[3]);
 #endif
     }
@@ -127,7 +116,7 @@ private:
     // The cell moveChangingNothing refuses, as the lanes it compares: the lit
     // cell, or the side of the near cell the last point left it by, all
     // of it off the image.
-#if defined(ZARVELON_RASTER_LANES)
+#if defined(__SSE2__)
     using Lanes = float __attribute__((vector_size(16)));
 #else
     using Lanes = float[4];
