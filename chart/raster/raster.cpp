@@ -102,18 +102,14 @@ void Raster::findNearCell()
     nearCell_ = {xLow, xHigh, yLow, yHigh};
 }
 
+#if defined(__SSE2__)
 void Raster::refuse(const Cell& cell)
 {
-#if defined(__SSE2__)
     // Just above the high bounds, which the sign of the difference needs.
     // Above infinity is infinity itself: infinity less infinity is NaN, which
     // x86 makes negative, so it is held.
     refused_[0] = std::nextafter(cell.xHigh, ALL);
     refused_[1] = std::nextafter(cell.yHigh, ALL);
-#else
-    refused_[0] = cell.xHigh;
-    refused_[1] = cell.yHigh;
-#endif
     refused_[2] = cell.xLow;
     refused_[3] = cell.yLow;
     refusingSide_ = false;
@@ -140,6 +136,7 @@ void Raster::refuseSideOf(float x, float y)
     refuse(side);
     refusingSide_ = true;
 }
+#endif
 
 DevicePoint Raster::toDevice(double x, double y) const
 {
@@ -183,14 +180,18 @@ void Raster::setDot(PixelImage image, int x, int y) const
 
 bool Raster::plotNewPoint(PixelImage image, float x, float y)
 {
+#if defined(__SSE2__)
     // Back from a side onto the lit pixel's floats: refused as before the path left.
     if (refusingSide_ && litCell_.holds(x, y)) {
         refuse(litCell_);
         return false;
     }
+#endif
     const DevicePoint p = toDrawing(x, y);
     if (!inside(p)) {
+#if defined(__SSE2__)
         refuseSideOf(x, y);
+#endif
         return false;
     }
     const int px = static_cast<int>(p.x);
@@ -206,7 +207,9 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
         const FloatSpan xs = floatsOnPixel(x, originX_, factorX_, px);
         const FloatSpan ys = floatsOnPixel(y, originY_, factorY_, py);
         litCell_ = {xs.low, xs.high, ys.low, ys.high};
+#if defined(__SSE2__)
         refuse(litCell_);
+#endif
     }
     litX_ = px;
     litY_ = py;
@@ -216,8 +219,11 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
 void Raster::forgetLitCell()
 {
     litCell_ = NO_CELL;
-    // Before a scale nothing is drawn.
+#if defined(__SSE2__)
+    // Before a scale nothing is drawn (two stages refuse it all by the near
+    // cell, empty until then).
     refuse(scaled_ ? NO_CELL : Cell{-ALL, ALL, -ALL, ALL});
+#endif
     litX_ = litY_ = -1;
     litRepeats_ = 0;
 }

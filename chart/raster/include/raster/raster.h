@@ -35,28 +35,33 @@ public:
     void setScale(float x1, float y1, float x2, float y2);
 
     // Moves the current position (where a label starts) to the point. True
-    // when plotting it there would change nothing: it lies in the refused cell,
-    // either the floats on the pixel the last points lit (a dense plot is
-    // mostly that) or the side of the image a path has left it by (all of
-    // such a path from then on). Told apart inline by one test of a box, at
-    // little more than the bare arithmetic of the point.
+    // when plotting it there would change nothing: it lands on the pixel the
+    // last ones lit (a dense plot is mostly that), or plainly off the image (a
+    // path that has left the chart is all that). Told apart inline, at little
+    // more than the bare arithmetic of the point.
     bool moveChangingNothing(float x, float y)
     {
         currentX_ = x;
         currentY_ = y;
 #if defined(__SSE2__)
-        // (x, y, x, y) less (above xHigh, above yHigh, xLow, yLow): a box
-        // holds the point where the first two differences are negative and
-        // the last two are not. Rounding never flips the sign of a
-        // difference, nor makes one of unequal floats zero, so one
-        // subtraction of four lanes and one test of their sign bits tell it
-        // (NaN has one sign in both of its lanes: it is in no box).
+        // One box, the lit pixel's cell or the side of the image the path
+        // left by (plotNewPoint switches between them). (x, y, x, y) less
+        // (above xHigh, above yHigh, xLow, yLow): a box holds the point where
+        // the first two differences are negative and the last two are not.
+        // Rounding never flips the sign of a difference, nor makes one of
+        // unequal floats zero, so one subtraction of four lanes and one test
+        // of their sign bits tell it (NaN has one sign in both of its lanes:
+        // it is in no box).
         const Lanes at = {x, y, x, y};
         return __builtin_ia32_movmskps(at - refused_) == 3;
 #else
-        // Without vector registers (WebAssembly as built here) the lanes are
-        // compared one by one; `&`, not `&&`, keeps it free of branches.
-        return (x <= refused_[0]) & (y <= refused_[1]) & (x >= refused_[2]) & (y >= refused_[3]);
+        // Without vector registers (WebAssembly as built here) one box is
+        // slower than two stages, measured: the lit pixel's cell, where a
+        // point of a dense plot leaves, then the near cell, which any point
+        // past it fails whatever side it lies on.
+        if (litCell_.holds(x, y))
+            return true;
+        return !nearCell_.holds(x, y);
 #endif
     }
     // A point moveChangingNothing let through. True when it lit a pixel.
@@ -103,7 +108,11 @@ private:
     // A box of user coordinates, its bounds included.
     struct Cell {
         float xLow, xHigh, yLow, yHigh;
-        bool holds(float x, float y) const { return x >= xLow && x <= xHigh && y >= yLow && y <= yHigh; }
+        // `&`, not `&&`: a point of a dense plot leaves the lit cell's test by
+        // one exit after its four comparisons, rather than the compiler
+        // folding the last of them into the near cell's, which every such
+        // point then paid for as well.
+        bool holds(float x, float y) const { return (x >= xLow) & (x <= xHigh) & (y >= yLow) & (y <= yHigh); }
     };
     static constexpr Cell NO_CELL = {1, 0, 1, 0}; // empty: low above high
     // The user coordinates that map onto the pixel plotPoint lit last, known
@@ -113,20 +122,18 @@ private:
     // since the exact test is the mapped point's: a point outside them is
     // surely off the image (NO_CELL until a scale is set).
     Cell nearCell_ = NO_CELL;
-    // The cell moveChangingNothing refuses, as the lanes it compares: the lit
-    // cell, or the side of the near cell the last point left it by, all
-    // of it off the image.
-#if defined(__SSE2__)
-    using Lanes = float __attribute__((vector_size(16)));
-#else
-    using Lanes = float[4];
-#endif
     static constexpr float ALL = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+    // The one box moveChangingNothing refuses, as the lanes it compares: the
+    // lit cell, or the side of the near cell the last point left it by, all
+    // of it off the image.
+    using Lanes = float __attribute__((vector_size(16)));
     Lanes refused_ = {ALL, ALL, ALL, ALL}; // everything but NaN, as before a scale
     bool refusingSide_ = false;
     void refuse(const Cell& cell);
     // Refuses the side of the near cell a point lies past, if any.
     void refuseSideOf(float x, float y);
+#endif
     void findNearCell();
     int litX_ = -1, litY_ = -1;
     int litRepeats_ = 0; // points on the lit pixel since the first
