@@ -17,12 +17,13 @@
 #include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 
 namespace zarvelon {
 
 namespace {
 
-const std::string PLOT_TITLE = "Построение графика";
+const std::string PLOT_TITLE = window::PLOT.accessibleName;
 const std::string NO_SCALE_TEXT = "Сначала задайте масштаб графика кнопкой «задание масштаба».";
 const std::string ZERO_MASS_TEXT = "Масса m должна быть отлична от нуля.";
 const std::string PROGRESS_LABEL = "Идёт построение траектории…";

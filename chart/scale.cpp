@@ -7,12 +7,13 @@
 
 #include "calc/numeric_rules.h"
 #include "services/services.h"
+#include "services/window_layout.h"
 
 namespace zarvelon {
 
 namespace {
 
-const std::string SCALE_TITLE = "Задание масштаба";
+const std::string SCALE_TITLE = window::SET_SCALE.accessibleName;
 const std::string SPACING_TITLE = "Задание цены деления";
 const std::string EXTENT_X_PROMPT = "Введите масштаб графика по оси х \n(положительное целое число)";
 const std::string EXTENT_Y_PROMPT = "Введите масштаб графика по оси у \n(положительное целое число)";

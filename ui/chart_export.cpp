@@ -51,7 +51,7 @@ struct FileType {
 const FileType FILE_TYPES[] = {
     {PNG_FILTER, "png", ChartFormat::Png}, {PDF_FILTER, "pdf", ChartFormat::Pdf}, {CSV_FILTER, "csv", ChartFormat::Csv}};
 const QString FOLDER_KEY = QStringLiteral("save/folder");
-const QString DOCUMENT_NAME = QStringLiteral("Зарвелон — график траектории");
+const QString DOCUMENT_NAME = QString::fromUtf8(zarvelon::window::TITLE) + QStringLiteral(" — график траектории");
 const std::string FAILURE_TITLE = zarvelon::window::SAVING_TITLE;
 
 const FileType& typeOfFilter(const QString& filter)
@@ -297,7 +297,7 @@ bool writePdf(QIODevice& file, Form1& window, bool& cancelled)
     QPdfWriter pdf(&file);
     pdf.setPageLayout(chartPageLayout());
     pdf.setTitle(DOCUMENT_NAME);
-    pdf.setCreator(QStringLiteral("Зарвелон"));
+    pdf.setCreator(QString::fromUtf8(zarvelon::window::TITLE));
     return paintWithProgress(pdf, chartPageOf(window), FAILURE_TITLE, cancelled);
 }
 

@@ -8,5 +8,5 @@ class QCoreApplication;
 // ties the window to the entry and shows the entry's icon.
 void identifyApplication();
 
-// Qt's own Russian texts on the standard buttons ("ОК", "Отмена").
+// Qt's own Russian texts on the standard buttons.
 void installRussianTranslation(QCoreApplication& app);

@@ -120,7 +120,8 @@ struct Button {
     Box box;
     Colour colour;
     Colour pressed;
-    // The name holds the caption, so a user can call the button by what it shows.
+    // The name holds the caption, so a user can call the button by what it
+    // shows; it is also the title of the dialogs its handler opens.
     const char* accessibleName;
     const char* description;
     // The desktop's tooltip, if any; the page shows none.

@@ -4,14 +4,15 @@
 // alike by every window that implements the port.
 
 #include "services/services.h"
+#include "services/window_layout.h"
 
 namespace zarvelon {
 
-inline constexpr const char* HELP_TITLE = "Помощь";
+inline constexpr const char* HELP_TITLE = window::HELP.accessibleName;
 inline constexpr const char* HELP_TEXT =
     "Перед началом работы советую ознакомиться с текстовым документом 'Инструкция'.";
 
-inline constexpr const char* ABOUT_TITLE = "О программе";
+inline constexpr const char* ABOUT_TITLE = window::ABOUT.accessibleName;
 inline constexpr const char* ABOUT_TEXT =
     " Эта программа предназначена для нахождения любой переменной в баллистическом движении (с учетом "
     "внешних сил) через известные и графического представления данного движения.\n"
