@@ -19,10 +19,10 @@ import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdir, mkdtemp, rm, symlink, unlink, writeFile } from "node:fs/promises";
 import http from "node:http";
-import net from "node:net";
 import os, { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
+import { freePort } from "./site_server.js";
 
 const DRIVER = process.env.WEBKIT_WEBDRIVER ?? "WebKitWebDriver";
 const MINIBROWSER = process.env.WEBKIT_MINIBROWSER ?? "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -67,15 +67,6 @@ function start(command, args, options) {
     }
   };
   return child;
-}
-
-async function freePort() {
-  const probe = net.createServer().listen(0, "127.0.0.1");
-  await once(probe, "listening");
-  const { port } = probe.address();
-  probe.close();
-  await once(probe, "close");
-  return port;
 }
 
 // Xvfb on the first free display, which it names on the descriptor given.
