@@ -26,6 +26,8 @@ void plotExample(Form1& w);
 QStringList entries(const QString& folder);
 
 QByteArray contents(const QString& path);
+// True once the file at path holds bytes alone.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Output of a poppler tool, or empty with a failure recorded.
 QString runTool(const QString& tool, const QStringList& arguments);

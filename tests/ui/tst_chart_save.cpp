@@ -206,9 +206,7 @@ void TestChartSave::replacingAFileAsksFirst()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath("траектория.png");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-    old.close();
+    QVERIFY(writeFile(path, "old"));
     Form1 w;
     w.show();
     plotExample(w);
@@ -508,9 +506,7 @@ void TestChartSave::linkThroughLinksReachesTheFileAtItsEnd()
     QFETCH(bool, written);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QFile old(folder.filePath("траектория.png"));
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-    old.close();
+    QVERIFY(writeFile(folder.filePath("траектория.png"), "old"));
     for (const QString& link : links)
         QVERIFY(QFile::link(link.section('>', 1), folder.filePath(link.section('>', 0, 0))));
     const QStringList before = entries(folder.path());

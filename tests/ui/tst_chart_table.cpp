@@ -50,9 +50,7 @@ void TestChartTable::cancelledTableLeavesTheOldFile()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath("траектория.csv");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-    old.close();
+    QVERIFY(writeFile(path, "old"));
     Form1 w;
     w.show();
     plotExample(w);

@@ -30,12 +30,6 @@ namespace {
 
 const QByteArray OLD = "old contents";
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A tmpfs mounted over a folder, as root; unmounted when it goes.
 class Tmpfs {
 public:
