@@ -7,25 +7,13 @@
 #include "calc/quantity.h"
 #include "chart/plot_list.h"
 #include "chart/printed_page.h"
+#include "services/filled_text.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
 namespace zarvelon {
 
 namespace {
-
-// The text with %1, %2, … replaced by the values in order.
-std::string filled(std::string_view text, std::initializer_list<std::string> values)
-{
-    std::string out(text);
-    int n = 0;
-    for (const std::string& value : values) {
-        const std::string mark = '%' + std::to_string(++n);
-        if (const std::size_t at = out.find(mark); at != std::string::npos)
-            out.replace(at, mark.size(), value);
-    }
-    return out;
-}
 
 // As a calculation writes a distance into the field S (x) or h (y).
 std::string distance(double value, int field)

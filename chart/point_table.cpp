@@ -13,6 +13,7 @@
 #include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
+#include "services/filled_text.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
@@ -79,10 +80,7 @@ std::string header(const Rows& rows, std::uint64_t points)
     if (rows.thinned()) {
         std::string step;
         appendNumber(step, rows.step(), false, 6);
-        std::string note = window::TABLE_THINNED;
-        note.replace(note.find("%1"), 2, step);
-        note.replace(note.find("%2"), 2, std::to_string(points));
-        out += note;
+        out += filled(window::TABLE_THINNED, {step, std::to_string(points)});
     }
     out += window::TABLE_OTHER_COLUMNS;
     out += "\r\n";

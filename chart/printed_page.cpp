@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/quantity.h"
+#include "services/filled_text.h"
 
 namespace zarvelon::page {
 
@@ -27,21 +28,6 @@ std::vector<std::size_t> characterStarts(std::string_view utf8)
 // Between U+2068 and U+2069: a direction mark typed into a field (a
 // right-to-left override left open) turns nothing after the text.
 std::string isolated(std::string_view text) { return "\u2068" + std::string(text) + "\u2069"; }
-
-// The text with each mark (%1, %2, …) replaced once, in order: a mark typed
-// into a value stays as typed.
-std::string filled(std::string_view text, std::initializer_list<std::string> values)
-{
-    std::string line(text), out;
-    int n = 0;
-    for (const std::string& value : values) {
-        const std::string mark = "%" + std::to_string(++n);
-        const std::size_t at = line.find(mark);
-        out += line.substr(0, at) + value;
-        line.erase(0, at + mark.size());
-    }
-    return out + line;
-}
 
 // A plot's line with each value as `value` gives it.
 template <typename Value>
