@@ -10,7 +10,6 @@
 #endif
 
 #include "calc/motion.h"
-#include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
 #include "services/filled_text.h"

@@ -6,6 +6,7 @@
 #include "chart/plot_list.h"
 #include "chart/point_table.h"
 #include "chart/scale.h"
+#include "chart/tau_steps.h"
 #include "testing/scripted_port.h"
 
 namespace {
