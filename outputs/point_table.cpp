@@ -1,4 +1,4 @@
-#include "chart/point_table.h"
+#include "outputs/point_table.h"
 
 #include <algorithm>
 #include <cmath>
