@@ -10,7 +10,7 @@
 
 #include "calc/motion.h"
 #include "chart/plot.h"
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 
 #include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"

@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 #include "chart_export_support.h"
 #include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"

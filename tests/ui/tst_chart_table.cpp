@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "chart/plot_list.h"
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 #include "chart_export_support.h"
 #include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
