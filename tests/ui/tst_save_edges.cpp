@@ -24,6 +24,7 @@
 #include "chart_export_support.h"
 #include "testing/modal_answerer.h"
 #include "ui/chart_export.h"
+#include "ui/chart_file.h"
 #include "ui/form1.h"
 
 namespace {
@@ -168,7 +169,7 @@ void saveInDialog(ModalAnswerer& answerer, QString& openedIn, const QString& nam
 {
     answerer.handle([&openedIn, name, folder, expected](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        auto* field = nameFieldOf(dialog);
         if (!field)
             return false;
         openedIn = dialog->directory().absolutePath();
@@ -293,7 +294,7 @@ void TestSaveEdges::failureSaysWhy()
         if (kind == Trouble::FullDisk || kind == Trouble::Quota)
             fill(folder.path());
         before = entries(folder.path());
-        saved = saveChart(w, folder.filePath(name), ChartFormat::Png);
+        saved = saveChart(*w.canvas(), folder.filePath(name), ChartFormat::Png);
     }
     if (protectedOne)
         ::chmod(QFile::encodeName(folder.filePath(protectedOne)).constData(), 0755);
@@ -329,7 +330,7 @@ void TestSaveEdges::pathTooLongIsSaidInABoxOnTheScreen()
         box->button(QMessageBox::Ok)->click();
         return true;
     });
-    QVERIFY(!saveChart(w, path, ChartFormat::Png));
+    QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Png));
     QVERIFY(answerer.allAnswered());
     QVERIFY2(fits, qPrintable(text));
     QVERIFY2(text.contains("путь к файлу длиннее, чем допускает система: байтов в нём — " +
@@ -354,7 +355,7 @@ void TestSaveEdges::overrideInANameEndsWithTheName()
     w.show();
     ModalAnswerer answerer;
     answerer.acknowledge();
-    QVERIFY(!saveChart(w, path, ChartFormat::Png));
+    QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Png));
     QVERIFY(answerer.allAnswered());
     const QString text = QString(answerer.seen().at(0).text).remove(QChar(0x200B));
     const QString open(QChar(0x2068)), close(QChar(0x2069));
@@ -381,7 +382,7 @@ void TestSaveEdges::longNameIsReplaced()
     Form1 w;
     w.show();
     const ModalAnswerer noMessage;
-    QVERIFY(saveChart(w, folder.filePath(name), ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), folder.filePath(name), ChartFormat::Png));
     QVERIFY(contents(folder.filePath(name)).startsWith("\x89PNG"));
     QCOMPARE(entries(folder.path()), QStringList{name});
 }
@@ -416,7 +417,7 @@ void TestSaveEdges::replacingKeepsModeAndOwner()
     Form1 w;
     w.show();
     const ModalAnswerer noMessage;
-    QVERIFY(saveChart(w, path, ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Png));
     struct stat after {};
     QVERIFY(::stat(name.constData(), &after) == 0);
     QVERIFY(contents(path).startsWith("\x89PNG"));
@@ -438,7 +439,7 @@ void TestSaveEdges::otherHardLinksKeepTheOldData()
     Form1 w;
     w.show();
     const ModalAnswerer noMessage;
-    QVERIFY(saveChart(w, folder.filePath("chart.png"), ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), folder.filePath("chart.png"), ChartFormat::Png));
     QVERIFY(contents(folder.filePath("chart.png")).startsWith("\x89PNG"));
     QCOMPARE(contents(folder.filePath("other.png")), OLD);
 }
@@ -495,7 +496,7 @@ void TestSaveEdges::oddSettingsFileIsPassedOver()
     ModalAnswerer answerer;
     QString openedIn;
     saveInDialog(answerer, openedIn, "траектория.png", saveTo.path());
-    saveChartAs(w);
+    saveChartAs(*w.canvas());
     QVERIFY(answerer.allAnswered());
     QVERIFY2(!watchdog.fired(), "waited on the FIFO");
     QCOMPARE(openedIn, ownFileOdd ? defaultFolder() : QDir(saveTo.path()).absolutePath());
@@ -539,7 +540,7 @@ void TestSaveEdges::withoutHomeTheDialogOpensInTheCurrentFolder()
     QString openedIn;
     // Not saved where it opens otherwise: that would be /.
     saveInDialog(answerer, openedIn, "bare.png", {}, QDir(current.path()).absolutePath());
-    saveChartAs(w);
+    saveChartAs(*w.canvas());
     QVERIFY(answerer.allAnswered());
     QCOMPARE(openedIn, QDir(current.path()).absolutePath());
     QVERIFY(contents(current.filePath("bare.png")).startsWith("\x89PNG"));
