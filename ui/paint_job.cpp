@@ -10,6 +10,7 @@
 
 #include "outputs/printed_page.h"
 #include "progress/progress_policy.h"
+#include "ui/session_end.h"
 #include "ui/task_progress.h"
 
 namespace {
@@ -91,11 +92,18 @@ JobEnd runPaintJob(QWidget* over, const QString& title, PaintWork work)
 
     QFutureWatcher<bool> watcher;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    const QFuture<bool> future = QtConcurrent::run(
+    QFuture<bool> future = QtConcurrent::run(
         [&gate, work = std::move(work)] { return work([&gate](double fraction) { return gate.report(fraction); }); });
     watcher.setFuture(future);
-    while (!future.isFinished())
+    while (!future.isFinished()) {
         loop.exec(progress.shown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (sessionEndingSignal()) {
+            // No event loop runs any more: the thread is told to stop, and
+            // waits for no answer from here on.
+            gate.settle(false);
+            future.waitForFinished();
+        }
+    }
     if (gate.stopped())
         return JobEnd::Cancelled;
     return future.result() ? JobEnd::Done : JobEnd::Failed;

@@ -5,6 +5,7 @@
 
 #include "services/window_layout.h"
 #include "ui/progress_clock.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -79,4 +80,4 @@ bool TaskProgress::report(double fraction)
     return true;
 }
 
-bool TaskProgress::cancelled() const { return dialog_ && dialog_->cancelled(); }
+bool TaskProgress::cancelled() const { return sessionEndingSignal() != 0 || (dialog_ && dialog_->cancelled()); }

@@ -26,7 +26,7 @@ public:
     // when the policy says it is not yet time.
     bool report(double fraction);
     bool shown() const { return dialog_ != nullptr; }
-    // «Отмена» was pressed.
+    // «Отмена» was pressed, or a signal ended the session (ui/session_end.h).
     bool cancelled() const;
     // Runs `onCancel` when «Отмена» is pressed, once the dialog shows.
     void whenCancelled(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
