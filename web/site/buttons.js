@@ -80,10 +80,18 @@ function windowKey(event) {
   }
 }
 
-// Focus lays the page out at once; in the first frame's own step it is
-// laid out once, with the engine's compiled code not kept waiting.
+// Where there is a keyboard to type with, the window opens with the focus
+// in the first field, as the desktop window does: given once the first
+// frame is shown, so that it lays nothing out before it, and only if nothing
+// has taken the focus meanwhile. A touch screen with no fine pointer beside
+// it gets none, so that a screen reader starts at the top.
 function focusFirstField() {
-  requestAnimationFrame(() => $("txt1").focus());
+  if (matchMedia("(any-pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches)
+    return;
+  requestAnimationFrame(() => setTimeout(() => {
+    if (document.activeElement === document.body)
+      $("txt1").focus();
+  }));
 }
 
 export function wireWindow() {
