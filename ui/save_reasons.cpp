@@ -84,6 +84,10 @@ QString stepFailure(const QString& fileName, const WholeFile& file)
     const QString folder = QFileInfo(fileName).absolutePath();
     if (file.step() == WholeFile::Step::Checking && (error == EACCES || error == EPERM))
         return QStringLiteral("файл защищён от записи.");
+    if (file.step() == WholeFile::Step::Keeping)
+        return QStringLiteral("новому файлу не удалось дать права доступа прежнего (его группу и режим), и прежний "
+                              "файл оставлен как был.") +
+               detail;
     if (const QString room = noRoom(error, folder); !room.isEmpty())
         return file.step() == WholeFile::Step::Writing ? QStringLiteral("данные не удалось записать до конца: ") + room
                                                        : room;

@@ -6,9 +6,10 @@
 // the chart (ui/save_reasons.h) is refused before anything is written. On
 // failure a message names the file and the reason, the old file stays as it
 // was and no file is left; Cancel in a long write's progress leaves the old
-// file too, and says nothing. A replaced file keeps its mode, and its owner
-// and group where this process may set them; its other hard links keep the
-// old data.
+// file too, and says nothing. A replaced file keeps its mode and group, and
+// its owner where this process may set it; where the mode or the group
+// cannot be kept, the old file stays and the message says so. Its other hard
+// links keep the old data.
 
 #include <QString>
 
