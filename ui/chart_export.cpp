@@ -12,7 +12,8 @@ namespace {
 
 const QString SAVE_TEXT = QString::fromUtf8(zarvelon::window::SAVE_CHART.text);
 const QString PRINT_TEXT = QString::fromUtf8(zarvelon::window::PRINT_CHART.text);
-const QString SAVE_TITLE = QStringLiteral("Сохранить график");
+const std::string_view SAVE_DIALOG = zarvelon::window::dialogTitle(zarvelon::window::SAVE_CHART);
+const QString SAVE_TITLE = QString::fromUtf8(SAVE_DIALOG.data(), qsizetype(SAVE_DIALOG.size()));
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "outputs/printed_page.h"
+#include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/chart_file.h"
 #include "ui/chart_page.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString PRINT_TITLE = QString::fromUtf8(zarvelon::page::PRINT_TITLE);
+const std::string_view PRINT_TEXT = zarvelon::window::dialogTitle(zarvelon::window::PRINT_CHART);
+const QString PRINT_TITLE = QString::fromUtf8(PRINT_TEXT.data(), qsizetype(PRINT_TEXT.size()));
 
 // The page's preview image, where the drawing wants one, painted on the
 // painting job: the preview itself then paints at once, whenever it asks,
