@@ -1,5 +1,6 @@
 // The printed page, from the real window: saved as a PDF or printed into
-// one, read back with poppler's tools; the print preview.
+// one, read back with poppler's tools (the preview and printing itself:
+// tst_chart_print).
 #include <QtTest>
 #include <QFontMetricsF>
 #include <QLineEdit>
