@@ -1,5 +1,7 @@
 # Build steps of the page, run with cmake -P:
-#   MODE=guide   IN = the guide's text file, OUT = the page's guide (an HTML fragment)
+#   MODE=guide   IN = the guide's text file, FRAME = an HTML document with a
+#                <pre class="guide">, OUT = that document with the text, escaped,
+#                in place of whatever the <pre> held
 #   MODE=worker  IN = the service worker, OUT = it with the build's name and, for
 #                each file in FILES (full paths; the site is OUT's folder), its
 #                address and SHA-256
@@ -9,7 +11,18 @@ if(MODE STREQUAL "guide")
   string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")
   string(REPLACE ">" "&gt;" text "${text}")
-  file(WRITE "${OUT}" "<pre class=\"guide\">${text}</pre>\n")
+  file(READ "${FRAME}" frame)
+  set(open "<pre class=\"guide\">")
+  string(FIND "${frame}" "${open}" start)
+  string(FIND "${frame}" "</pre>" end REVERSE)
+  if(start LESS 0 OR end LESS start)
+    message(FATAL_ERROR "site.cmake: no <pre class=\"guide\"> in ${FRAME}")
+  endif()
+  string(LENGTH "${open}" length)
+  math(EXPR start "${start} + ${length}")
+  string(SUBSTRING "${frame}" 0 ${start} before)
+  string(SUBSTRING "${frame}" ${end} -1 after)
+  file(WRITE "${OUT}" "${before}${text}${after}")
 elseif(MODE STREQUAL "worker")
   get_filename_component(site "${OUT}" DIRECTORY)
   set(hashes "")

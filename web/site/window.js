@@ -701,10 +701,11 @@
   // Read once; again after a failure.
   let guideText = null;
   function readGuide() {
-    guideText ??= fetch("guide.html").then((response) => {
+    guideText ??= fetch("guide.html").then(async (response) => {
       if (!response.ok)
         throw new Error(response.statusText);
-      return response.text();
+      // A document of its own, which reads alone too: the dialog takes its text.
+      return new DOMParser().parseFromString(await response.text(), "text/html").querySelector(".guide").outerHTML;
     }).catch((failure) => {
       guideText = null;
       throw failure;
