@@ -60,6 +60,14 @@ check_layout() {
     && pass "$what: the metainfo launches $app_id.desktop" \
     || fail "$what: the metainfo does not name $app_id.desktop as its launchable"
 
+  # AppStream's categories are the menu entry's, for a software centre's
+  # lists and the menu alike.
+  local categories listed
+  categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' | sed '/^$/d')
+  listed=$(sed -n 's:.*<category>\(.*\)</category>.*:\1:p' "$metainfo" 2>/dev/null)
+  [ "$categories" = "$listed" ] && pass "$what: the metainfo's categories are the entry's: $(echo $listed)" \
+    || fail "$what: the metainfo's categories ($(echo $listed)) are not the entry's ($(echo $categories))"
+
   local guide=$usr/share/doc/zarvelon/Инструкция.txt
   if [ -s "$guide" ]; then pass "$what: the guide is ${guide#"$root"}"
   else fail "$what: no ${guide#"$root"}"; fi

@@ -596,7 +596,9 @@ void TestDesktop::applicationNamesItsMenuEntry()
         if (const qsizetype eq = line.indexOf('='); eq > 0)
             keys.insert(line.left(eq), line.mid(eq + 1));
     QCOMPARE(keys.value("StartupWMClass"), QCoreApplication::applicationName());
-    // One main category, so the menu lists the program once.
+    // Education, so a school's menu lists it, and Science beside the other
+    // sciences' programs (KDE's menu shows Science within Education); no
+    // other main category, which would list it once more.
     const QStringList main{"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics",
                            "Network", "Office", "Science", "Settings", "System", "Utility"};
     const QStringList categories = keys.value("Categories").split(';', Qt::SkipEmptyParts);
@@ -604,7 +606,7 @@ void TestDesktop::applicationNamesItsMenuEntry()
     for (const QString& c : categories)
         if (main.contains(c))
             mainOnes << c;
-    QCOMPARE(mainOnes, QStringList{"Science"});
+    QCOMPARE(mainOnes, QStringList({"Education", "Science"}));
 }
 
 // The buttons the program does not name itself (the save dialog's, the
