@@ -102,6 +102,7 @@ private slots:
     void buttonNamesHoldTheirCaption_data();
     void buttonNamesHoldTheirCaption();
     void everyControlHasADistinctNameAndADescription();
+    void theWindowIsAWindowToAScreenReader();
 
     void f1OpensOneGuideAndEscapeClosesIt();
     void findInTheGuide_data();
@@ -409,6 +410,19 @@ void TestDesktop::everyControlHasADistinctNameAndADescription()
         QVERIFY2(!names.contains(name), qPrintable(name));
         names.insert(name);
     }
+}
+
+// AT-SPI calls a window's role a frame, and a plain widget's a filler, which
+// a screen reader does not announce as the program's window.
+void TestDesktop::theWindowIsAWindowToAScreenReader()
+{
+    Form1 w;
+    w.show();
+    QAccessibleInterface* iface = accessible(&w);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QCOMPARE(iface->text(QAccessible::Name), w.windowTitle());
+    QCOMPARE(accessible(w.canvas())->role(), QAccessible::Graphic);
 }
 
 void TestDesktop::f1OpensOneGuideAndEscapeClosesIt()
