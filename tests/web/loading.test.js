@@ -64,7 +64,7 @@ describe("loading", () => {
         await page.goto(host.origin + "guide.html");
         assert.deepEqual(await page.evaluate(() => [document.characterSet, document.documentElement.lang, document.title]),
           ["UTF-8", "ru", "Зарвелон — Инструкция"]);
-        assert.ok((await page.$eval("pre", (e) => e.textContent)).includes("Инструкция пользователя"));
+        assert.ok((await page.$eval("main", (e) => e.textContent)).includes("Инструкция пользователя"));
         await page.close();
       } finally {
         await host.stop();

@@ -704,8 +704,8 @@
     guideText ??= fetch("guide.html").then(async (response) => {
       if (!response.ok)
         throw new Error(response.statusText);
-      // A document of its own, which reads alone too: the dialog takes its text.
-      return new DOMParser().parseFromString(await response.text(), "text/html").querySelector(".guide").outerHTML;
+      // A document of its own, which reads alone too: the dialog takes its title and text.
+      return new DOMParser().parseFromString(await response.text(), "text/html").getElementById("guide-text").innerHTML;
     }).catch((failure) => {
       guideText = null;
       throw failure;
