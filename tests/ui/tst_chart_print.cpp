@@ -27,6 +27,9 @@
 namespace {
 
 constexpr std::size_t FITS = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
+// A heavy page, a quarter of the bound: some sixteen reports to cancel at,
+// and far too many shapes for a preview.
+constexpr std::size_t HEAVY = FITS / 4;
 
 // A record full to its bound, or holding `items`: a path that keeps moving to
 // a new pixel, round and round the canvas.
@@ -286,11 +289,12 @@ void TestChartPrint::deviceKeepingEveryCallGetsALargeDrawingAsOneImage()
         QVERIFY2(device.shapes() < 1000, qPrintable(QString::number(device.shapes())));
 }
 
-// Cancel (or Esc) as the progress shows, with the page half painted, or while
-// it is written out: the program goes on, no preview opens after it, no message
-// comes, and the old file under the name is there byte for byte with nothing
-// beside it. Each moment is reached by the bar the dialog shows, its clock
-// driven; a report waits for its answer, so Cancel lands there.
+// Cancel (or Esc) as a heavy page's progress shows, with the page half
+// painted, or while it is written out: the cancelled dialog stays until the
+// task has stopped, the program goes on, no preview opens after it, no
+// message comes, and the old file under the name is there byte for byte with
+// nothing beside it. Each moment is reached by the bar the dialog shows, its
+// clock driven; a report waits for its answer, so Cancel lands there.
 void TestChartPrint::cancelAtAnyMomentLeavesEverythingSound_data()
 {
     QTest::addColumn<int>("task");
@@ -330,11 +334,11 @@ void TestChartPrint::cancelAtAnyMomentLeavesEverythingSound()
     if (ticks)
         setScalesOfManyTicks(w);
     else
-        fillRecord(w);
+        fillRecord(w, HEAVY);
     QVERIFY(w.canvas()->record().complete());
     ModalAnswerer answerer;
     expectDialogsOf(answerer, Task(task), path);
-    bool cancelled = false;
+    bool cancelled = false, stayed = false;
     {
         const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&] {
             answerer.answerNow();
@@ -345,6 +349,8 @@ void TestChartPrint::cancelAtAnyMomentLeavesEverythingSound()
                     QTest::keyClick(progress, Qt::Key_Escape);
                 else
                     clickCancel(*progress);
+                // Until the task has stopped, nothing else takes a click.
+                stayed = progress->isVisible() && QApplication::activeModalWidget() == progress;
             }
         });
         if (Task(task) == Task::SavePdf)
@@ -353,6 +359,7 @@ void TestChartPrint::cancelAtAnyMomentLeavesEverythingSound()
             printChart(*w.canvas());
     }
     QVERIFY(cancelled);
+    QVERIFY(stayed);
     QVERIFY(answerer.allAnswered());
     QCOMPARE(entries(folder.path()), QStringList{"old.pdf"});
     QCOMPARE(contents(path), OLD_BYTES);
@@ -419,7 +426,7 @@ void TestChartPrint::pagePaintedIsThePageAskedFor()
     Form1 w;
     w.show();
     plotExample(w);
-    fillRecord(w, FITS / 2);
+    fillRecord(w, HEAVY);
     const std::size_t drawn = w.canvas()->record().items().size();
     const QString alone = folder.filePath("alone.pdf"), meanwhile = folder.filePath("meanwhile.pdf");
     QVERIFY(saveChart(*w.canvas(), alone, ChartFormat::Pdf));
