@@ -104,6 +104,9 @@ std::optional<std::string> fieldValue(std::string_view text)
     return value;
 }
 
+// Set scale's four answers when each is one number by the extents' strict
+// rule: Set scale itself reads a spacing leniently, which would carry words
+// after the number on into the description and the next link.
 std::optional<ChartExtents> scaleAnswers(std::string_view text)
 {
     const std::vector<std::string_view> parts = split(text, ',');
@@ -111,7 +114,7 @@ std::optional<ChartExtents> scaleAnswers(std::string_view text)
         return std::nullopt;
     std::optional<std::string> answers[4];
     for (std::size_t i = 0; i < 4; ++i)
-        if (!(answers[i] = decoded(parts[i])))
+        if (!(answers[i] = decoded(parts[i])) || !strictNumber(*answers[i]))
             return std::nullopt;
     ChartExtents scale{*answers[0], *answers[1], *answers[2], *answers[3]};
     if (scaleRefusal(scale))

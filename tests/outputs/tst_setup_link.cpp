@@ -90,6 +90,7 @@ void TestSetupLink::refusedFieldByField_data()
         return f;
     };
     QTest::newRow("all fine") << "V=5" + rest << with(0, "5") << true;
+    QTest::newRow("a lower-case escape") << "V=%2d1%2e5" + rest << with(0, "-1.5") << true;
     QTest::newRow("markup") << "V=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E" + rest << taken << true;
     QTest::newRow("markup not encoded") << "V=<b>1</b>" + rest << taken << true;
     QTest::newRow("NaN") << "V=NaN" + rest << taken << true;
@@ -107,6 +108,11 @@ void TestSetupLink::refusedFieldByField_data()
     QTest::newRow("five scale values") << "V=5&t=1&m=2&scale=20,10,2,1,1" << with(0, "5") << false;
     QTest::newRow("an empty scale value") << "V=5&t=1&m=2&scale=20,,2,1" << with(0, "5") << false;
     QTest::newRow("a scale Set scale refuses") << "V=5&t=1&m=2&scale=0,10,2,1" << with(0, "5") << false;
+    QTest::newRow("a spacing with markup after it")
+        << "V=5&t=1&m=2&scale=20,10,2%3Cb%3Ex%3C%2Fb%3E,1" << with(0, "5") << false;
+    QTest::newRow("a spacing with a unit") << "V=5&t=1&m=2&scale=20,10,2,1%20%D0%BC" << with(0, "5") << false;
+    QTest::newRow("a spacing as a hexadecimal") << "V=5&t=1&m=2&scale=20,10,%26H2,1" << with(0, "5") << false;
+    QTest::newRow("spacings with blanks around") << "V=5&t=1&m=2&scale=20,10,%202%20,1%2C5" << with(0, "5") << true;
     QTest::newRow("a scale of NaN") << "V=5&t=1&m=2&scale=NaN,10,2,1" << with(0, "5") << false;
     QTest::newRow("a scale twice") << "V=5&t=1&m=2&scale=20,10,2,1&scale=20,10,2,1" << with(0, "5") << false;
     QTest::newRow("a huge fragment") << "V=5" + rest + "&x=" + QString(5000, 'x') << Fields{} << false;
