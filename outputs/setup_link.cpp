@@ -6,6 +6,7 @@
 
 #include "calc/numeric_rules.h"
 #include "calc/quantity.h"
+#include "chart/plot.h"
 #include "chart/scale.h"
 #include "services/services.h"
 
@@ -158,6 +159,15 @@ void openSetup(std::string_view fragment)
         return;
     if (const std::optional<ChartExtents> answers = scaleAnswers(*scale->second))
         drawScale(*answers);
+}
+
+void openSetupAfresh(std::string_view fragment)
+{
+    setChartExtents({});
+    runClear();
+    for (const Quantity& q : quantities())
+        setFieldText(q.field, "");
+    openSetup(fragment);
 }
 
 } // namespace zarvelon

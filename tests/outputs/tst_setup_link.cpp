@@ -2,6 +2,7 @@
 // read back into them, and what a malformed or hostile fragment is refused.
 #include <QtTest>
 
+#include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "outputs/setup_link.h"
@@ -42,6 +43,8 @@ private slots:
     void openedAsWritten();
     void refusedFieldByField_data();
     void refusedFieldByField();
+    void openedAfresh_data();
+    void openedAfresh();
 };
 
 void TestSetupLink::writtenReadably()
@@ -131,6 +134,44 @@ void TestSetupLink::refusedFieldByField()
     QCOMPARE(!scripted::state().extents.extentX.empty(), scaled);
     QCOMPARE(!scripted::calls(Op::SetScale).empty(), scaled);
     QCOMPARE(sideEffects(), QString());
+}
+
+// A second link in the same window: what the first set up and drew is gone,
+// as on a page opened by the second link.
+void TestSetupLink::openedAfresh_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<QString>("spacingX");
+    QTest::newRow("a whole setup") << "V=5&A=&h=&S=&t=2&F=&B=&m=3&C=&scale=30,20,5,1"
+                                   << Fields{"5", "", "", "", "2", "", "", "3", ""} << "5";
+    QTest::newRow("two fields, no scale") << "V=5&t=2" << Fields{"5", "", "", "", "2", "", "", "", ""} << "";
+    QTest::newRow("a refused field and scale") << "V=NaN&t=2&scale=20,10,2x,1"
+                                               << Fields{"", "", "", "", "2", "", "", "", ""} << "";
+}
+
+void TestSetupLink::openedAfresh()
+{
+    QFETCH(QString, fragment);
+    QFETCH(Fields, fields);
+    QFETCH(QString, spacingX);
+    freshPage();
+    scripted::setFields({"10", "45", "1", "2", "1", "-2", "60", "1", "3"});
+    scripted::queueAnswers({"20", "10", "2", "1"});
+    zarvelon::runSetScale();
+    zarvelon::runPlot();
+    QCOMPARE(zarvelon::plotsSinceClear().size(), std::size_t(1));
+    scripted::state().canvas.clear();
+
+    zarvelon::openSetupAfresh(fragment.toStdString());
+    QCOMPARE(scripted::state().fields, fields);
+    QCOMPARE(QString::fromStdString(scripted::state().extents.spacingX), spacingX);
+    QVERIFY(zarvelon::plotsSinceClear().empty());
+    const auto& canvas = scripted::state().canvas;
+    QVERIFY(!canvas.empty());
+    QVERIFY(canvas.front().op == Op::FillCanvas && canvas.front().rgb == 0xFFFFFF);
+    QCOMPARE(std::count_if(canvas.begin(), canvas.end(), [](const auto& c) { return c.op == Op::SetScale; }) > 0,
+             !spacingX.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSetupLink)

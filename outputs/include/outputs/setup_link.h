@@ -26,4 +26,9 @@ std::string setupFragment();
 // stays as it was. Neither plots nor calculates.
 void openSetup(std::string_view fragment);
 
+// The setup of a link opened in a window that shows another, as a page
+// opened by that link would show it: the plots forgotten, no scale, the
+// chart blank and every field empty; then openSetup.
+void openSetupAfresh(std::string_view fragment);
+
 } // namespace zarvelon
