@@ -3,7 +3,7 @@
 // setup, save the chart or the table of points, print. Ctrl+C on the chart
 // copies it.
 import { port } from "./port.js";
-import { engine, atRest } from "./engine.js";
+import { engine, atRest, rested } from "./engine.js";
 import { hideTip } from "./pointer.js";
 import { setupLink } from "./setup-link.js";
 import { later } from "./later.js";
@@ -45,7 +45,7 @@ async function warn(text, title) {
   try {
     await port.showMessage(text, title, "warning");
   } finally {
-    port.state.busy = false;
+    rested();
   }
 }
 
@@ -117,7 +117,7 @@ async function saveTable() {
       download(new Blob(pieces, { type: "text/csv" }), TABLE_NAME);
   } finally {
     port.takeTable();
-    port.state.busy = false;
+    rested();
   }
   chart.focus();
 }

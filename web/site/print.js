@@ -5,7 +5,7 @@
 // waits for nothing, at once as it tells beforeprint. While a handler is
 // under way the sheet stays as it was last printed.
 import { port } from "./port.js";
-import { engine, atRest } from "./engine.js";
+import { engine, atRest, rested } from "./engine.js";
 
 const $ = (id) => document.getElementById(id);
 const chart = $("chart");
@@ -250,7 +250,7 @@ export async function printChart() {
       drawing.end();
   } finally {
     port.print.drawItems = null;
-    port.state.busy = false;
+    rested();
   }
   if (!whole) {
     chart.focus();
