@@ -220,6 +220,19 @@ inline constexpr ChartAlone CHART_ALONE{"График во весь экран",
 inline constexpr int FINGER_PX = 44;
 inline constexpr int FINGER_TEXT_PX = 16; // phones zoom in on smaller input text
 inline constexpr int MENU_ITEM_PX = 24;
+// The page's prompts and messages, its progress, the chart's menu and
+// tooltip and the guide, in the window's own pixels: where
+// the window is scaled up to fill a large screen (a projector) they are
+// scaled with it; under a finger their text is FINGER_TEXT_PX.
+struct PageBoxes {
+    int textPx;      // the boxes' text, their input and buttons, the menu, the guide's find line
+    int tipTextPx;   // the coordinate tooltip
+    int minWidth;    // a prompt's or message's box, at most the screen less a margin
+    int maxWidth;
+    int guideWidth;  // the guide, as tall as the screen
+    int guideTextPx; // its text, in a monospaced font
+};
+inline constexpr PageBoxes PAGE_BOXES{13, 12, 360, 560, 900, 14};
 // The chart menu's highlighted item: white on this blue, 5.3:1.
 inline constexpr Colour MENU_HIGHLIGHT{0x1F, 0x6F, 0xB2};
 
