@@ -191,6 +191,7 @@ std::map<std::string, std::string> words()
         {"WARNING_ICON_JS", jsString(window::WARNING_ICON_NAME)},
         {"QUESTION_ICON_JS", jsString(window::QUESTION_ICON_NAME)},
         {"CHART_MENU_NAME", htmlEscaped(window::CHART_MENU_NAME)},
+        {"CHART_SMOOTHED_JS", jsString(window::CHART_SMOOTHED)},
         {"GUIDE_FAILED_JS", jsString(window::GUIDE.failed)},
         {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},

@@ -24,12 +24,14 @@ async function click(command) {
   port.state.busy = true;
   loaded("pointer")?.hideTip();
   loaded("chartMenu")?.hideMenu();
+  loaded("sharpChart")?.chartChanging();
   port.handlerStarts();
   try {
     await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
   } finally {
     rested();
     describeChart();
+    loaded("sharpChart")?.chartDrawn();
     if ($(command).classList.contains("chart-command"))
       bringChartIntoView();
   }

@@ -3,6 +3,7 @@
 // they are now. The engine reads and writes the fragment.
 import { engine, whenAtRest } from "./engine.js";
 import { describeChart } from "./buttons.js";
+import { loaded } from "./later.js";
 
 // The fragment last opened, so that one that came while the window was busy
 // is opened once, and only if it is still the address's.
@@ -26,6 +27,7 @@ window.addEventListener("hashchange", () => whenAtRest(() => {
     return;
   openSetupLink();
   describeChart();
+  loaded("sharpChart")?.chartDrawn();
 }));
 
 // This page's address less its own fragment (a page opened by a link has

@@ -213,6 +213,11 @@ struct ChartAlone {
 
 inline constexpr ChartAlone CHART_ALONE{"График во весь экран",
     "Показывает один график на весь экран, на телефоне — поперёк. Esc, «Назад» или эта же кнопка возвращают окно."};
+// What the chart says over its foot when it is too detailed to be drawn again
+// at the screen's own pixels (its drawing record outgrew its bound), and the
+// window's image is shown smoothed instead.
+inline constexpr const char* CHART_SMOOTHED =
+    "График слишком подробен, чтобы нарисовать его заново для этого экрана, и показан сглаженным.";
 
 // Wherever a finger may be the pointer (a phone, a tablet, a touch screen):
 // targets and text of a finger's size (WCAG 2.5.5, Apple's and Material's
