@@ -12,6 +12,7 @@ const modules = {
   print: () => import("./print.js"),
   guide: () => import("./guide.js"),
   chartAlone: () => import("./chart-alone.js"),
+  qrCode: () => import("./qr-code.js"),
   sharpChart: () => import("./sharp-chart.js"),
 };
 const WITH_THE_ENGINE = ["pointer", "chartMenu", "print", "sharpChart"];
