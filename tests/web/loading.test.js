@@ -9,7 +9,7 @@ import {
   canvasDigest,
 } from "./page_helpers.js";
 import { PredefinedNetworkConditions } from "puppeteer-core";
-import { serveSite } from "./site_server.js";
+import { serveSite, serveWithoutCacheHeaders } from "./site_server.js";
 import { installProbe } from "./probe.js";
 import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
 import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
@@ -53,6 +53,23 @@ describe("loading", () => {
       await own.stop();
     }
   });
+
+  // As a link or a bookmark leads to it, from a static host that names no
+  // charset (Python's http.server).
+  test("the guide at its own address is a document of its own: read as UTF-8 whatever the host says, in Russian, with its title",
+    async () => {
+      const host = await serveWithoutCacheHeaders(SITE);
+      try {
+        const page = await newPage();
+        await page.goto(host.origin + "guide.html");
+        assert.deepEqual(await page.evaluate(() => [document.characterSet, document.documentElement.lang, document.title]),
+          ["UTF-8", "ru", "Зарвелон — Инструкция"]);
+        assert.ok((await page.$eval("main", (e) => e.textContent)).includes("Инструкция пользователя"));
+        await page.close();
+      } finally {
+        await host.stop();
+      }
+    });
 
   test("a new build replaces the old one on the next visit and drops its cache", async () => {
     const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-site-"));
@@ -136,6 +153,16 @@ describe("loading", () => {
     await page.close();
   });
 
+  test("a click made as soon as the page is parsed (at DOMContentLoaded) is carried out", async () => {
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(() =>
+      document.addEventListener("DOMContentLoaded", () => document.getElementById("Command3").click()));
+    await page.goto(origin);
+    await page.waitForSelector("#box[open]");
+    assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
+    await page.close();
+  });
+
   test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     // A Set scale clicked before the engine is ready holds the warm-up off
     // until it has ended, so that it runs over a scaled chart.
@@ -190,15 +217,16 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
-    const page = await newPage([]);
-    await page.setRequestInterception(true);
-    page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
-    await page.goto(origin);
-    await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
-    assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
-    await page.close();
-  });
+  for (const [what, file] of [["an engine", ".wasm"], ["a module of the window's", "/buttons.js"]])
+    test(`${what} that cannot load is said in words`, skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
+      const page = await newPage([]);
+      await page.setRequestInterception(true);
+      page.on("request", (request) => (request.url().endsWith(file) ? request.abort() : request.continue()));
+      await page.goto(origin);
+      await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
+      assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
+      await page.close();
+    });
 
   // The window stands where it stays from the first frame: what the layout
   // shifts add up to while the page loads on a slow machine (a quarter of
