@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <functional>
 #include <optional>
@@ -12,7 +11,7 @@
 #include "services/window_layout.h"
 #include "ui/canvas.h"
 #include "ui/chart_page.h"
-#include "ui/paint_job.h"
+#include "ui/page_pdf.h"
 #include "ui/save_reasons.h"
 #include "ui/whole_file.h"
 
@@ -57,21 +56,10 @@ Written writeCsv(QIODevice& file)
     return writtenIf(complete && outcome == zarvelon::TableOutcome::Written);
 }
 
-// A page of a large record takes seconds, most of them going on Qt's writing
-// it out at the end: it is painted by the painting job, with «Отмена».
-// At the writer's own resolution where none is given.
 Written writePdf(QIODevice& file, const ChartPage& page, const QPageLayout& layout, std::optional<int> resolution,
                  QWidget* over, const QString& title)
 {
-    QPdfWriter pdf(&file);
-    pdf.setPageLayout(layout);
-    if (resolution)
-        pdf.setResolution(*resolution);
-    pdf.setTitle(chartDocumentName());
-    pdf.setCreator(QString::fromUtf8(zarvelon::window::TITLE));
-    switch (runPaintJob(over, title, [&pdf, page](const PaintProgress& progress) {
-        return paintChartPage(pdf, page, progress);
-    })) {
+    switch (paintPdfPage(file, page, layout, resolution, over, title)) {
     case JobEnd::Done:
         return Written::Whole;
     case JobEnd::Cancelled:
