@@ -10,11 +10,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <cmath>
 
 #include "chart_export_support.h"
+#include "print_support.h"
 #include "progress/progress_policy.h"
 #include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
@@ -25,23 +24,6 @@
 #include "ui/form1.h"
 
 namespace {
-
-constexpr std::size_t FITS = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
-// A heavy page, a quarter of the bound: some sixteen reports to cancel at,
-// and far too many shapes for a preview.
-constexpr std::size_t HEAVY = FITS / 4;
-
-// A record full to its bound, or holding `items`: a path that keeps moving to
-// a new pixel, round and round the canvas.
-void fillRecord(Form1& w, std::size_t items = FITS)
-{
-    Canvas* canvas = w.canvas();
-    canvas->setScale(0, 10, 20, -1);
-    for (std::size_t i = 0; canvas->record().items().size() < items; ++i) {
-        const double a = double(i) * 0.01;
-        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
-    }
-}
 
 // As the crash was first seen: eight Set scales of 9 999 ticks each way, then the example's plot.
 void setScalesOfManyTicks(Form1& w)
@@ -135,21 +117,6 @@ bool atMoment(const QProgressDialog& progress, Task task, Moment moment)
     return false;
 }
 
-void clickCancel(QProgressDialog& progress)
-{
-    const QList<QPushButton*> buttons = progress.findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 1);
-    QCOMPARE(buttons.front()->text(), QString("Отмена"));
-    buttons.front()->click();
-}
-
-// The next progress dialog is let be: the test acts on it at a clock read of
-// its own, and the answerer gives it no Cancel.
-void letProgressBe(ModalAnswerer& answerer)
-{
-    answerer.handle([](QWidget* modal) { return qobject_cast<QProgressDialog*>(modal) != nullptr; });
-}
-
 // The steps of a task's dialogs, in the order they come with the clock driven.
 void expectDialogsOf(ModalAnswerer& answerer, Task task, const QString& path)
 {
@@ -158,16 +125,6 @@ void expectDialogsOf(ModalAnswerer& answerer, Task task, const QString& path)
         return;
     printFromPreviewTo(answerer, path);
     letProgressBe(answerer); // the printout's
-}
-
-// A PDF's first page as pixels, as poppler draws it.
-QByteArray rendered(const QString& pdf)
-{
-    QProcess process;
-    process.start("pdftoppm", {"-r", "40", "-gray", pdf});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
 }
 
 const QByteArray OLD_BYTES = "%PDF-1.4 an old file, to be kept byte for byte\n";
