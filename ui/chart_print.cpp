@@ -8,6 +8,7 @@
 #include "ui/chart_file.h"
 #include "ui/chart_page.h"
 #include "ui/paint_job.h"
+#include "ui/printer_job.h"
 #include "ui/screen_fit.h"
 
 namespace {
@@ -35,17 +36,6 @@ bool printsToFile(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-// Qt's printers here cannot take a page back once painting has begun
-// (QPrinter::abort does nothing on CUPS): what was painted when Cancel came
-// is sent as it stands, so Cancel stops the painting as soon as it can.
-void printOnPaper(QPrinter& printer, const ChartPage& page, QWidget* over)
-{
-    if (runPaintJob(over, PRINT_TITLE, [&printer, page](const PaintProgress& progress) {
-            return paintChartPage(printer, page, progress);
-        }) != JobEnd::Done)
-        printer.abort();
-}
-
 } // namespace
 
 void printChart(const Canvas& canvas)
@@ -66,7 +56,7 @@ void printChart(const Canvas& canvas)
         else if (printsToFile(*target))
             printToFile(page, *target, &preview, PRINT_TITLE);
         else
-            printOnPaper(*target, page, &preview);
+            printOnPrinter(page, *target, &preview, PRINT_TITLE);
     });
     preview.exec();
 }
