@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/plot.h"
-
 namespace zarvelon {
 
 namespace {

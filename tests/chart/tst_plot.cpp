@@ -7,6 +7,7 @@
 
 #include "chart/plot.h"
 #include "chart/plot_list.h"
+#include "chart/tau_steps.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;

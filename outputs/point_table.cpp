@@ -1,4 +1,4 @@
-#include "chart/point_table.h"
+#include "outputs/point_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #endif
 
 #include "calc/motion.h"
-#include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
 #include "services/filled_text.h"

@@ -2,10 +2,10 @@
 // the summary Plot keeps of each path against the points it drew.
 #include <QtTest>
 
-#include "chart/chart_description.h"
 #include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
+#include "outputs/chart_description.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;
