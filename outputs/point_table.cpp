@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
-
-#if __has_include(<charconv>)
-#include <charconv>
-#endif
 
 #include "calc/motion.h"
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
+#include "outputs/point_values.h"
 #include "services/filled_text.h"
 #include "services/services.h"
 #include "services/window_layout.h"
@@ -25,26 +21,10 @@ constexpr std::size_t CHUNK = 1 << 16;
 // Points stepped over between two reports of the progress, at most.
 constexpr std::uint64_t REPORT_EVERY = 1 << 16;
 
-// printf's "%.*g" (general) or "%.*f" (fixed) with a decimal comma, whatever
-// the C locale's separator is. Where the standard library has it, to_chars:
-// the same characters as printf's, by the standard's definition, several
-// times faster, which a table of a million rows shows.
-void appendNumber(std::string& out, double value, bool fixed, int digits)
-{
-    char text[400]; // %.3f of the largest double
-    int length;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto format = fixed ? std::chars_format::fixed : std::chars_format::general;
-    length = int(std::to_chars(text, text + sizeof text, value, format, digits).ptr - text);
-#else
-    length = fixed ? std::snprintf(text, sizeof text, "%.*f", digits, value)
-                   : std::snprintf(text, sizeof text, "%.*g", digits, value);
-#endif
-    for (int i = 0; i < length; ++i)
-        out += text[i] == '.' ? ',' : text[i];
-}
+// As a spreadsheet in a Russian locale reads numbers.
+constexpr char DECIMAL_COMMA = ',';
 
-void appendValue(std::string& out, double value) { appendNumber(out, value, false, 15); }
+void appendValue(std::string& out, double value) { appendNumber(out, value, false, 15, DECIMAL_COMMA); }
 
 // Which points the rows are: every point, or the table thinned so that row k
 // is point round(k·step) of all the plots' points in order, and the last row
@@ -78,30 +58,12 @@ std::string header(const Rows& rows, std::uint64_t points)
     out += window::TABLE_FIRST_COLUMNS;
     if (rows.thinned()) {
         std::string step;
-        appendNumber(step, rows.step(), false, 6);
+        appendNumber(step, rows.step(), false, 6, DECIMAL_COMMA);
         out += filled(window::TABLE_THINNED, {step, std::to_string(points)});
     }
     out += window::TABLE_OTHER_COLUMNS;
     out += "\r\n";
     return out;
-}
-
-// |v| by the basic operations alone, which IEEE arithmetic rounds alike
-// everywhere: the C libraries' hypot differ in the last digit, and both
-// programs must write the same bytes. Scaled where a square would overflow
-// or vanish.
-double speed(const Point& v)
-{
-    if (std::isnan(v.x) || std::isnan(v.y))
-        return std::abs(v.x + v.y);
-    const double large = std::max(std::abs(v.x), std::abs(v.y));
-    if (large == 0 || std::isinf(large))
-        return large;
-    if (large > 1e150 || large < 1e-150) {
-        const double x = v.x / large, y = v.y / large;
-        return large * std::sqrt(x * x + y * y);
-    }
-    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 void appendRow(std::string& out, std::size_t plotNumber, const Flight& flight, double tau)
@@ -110,7 +72,7 @@ void appendRow(std::string& out, std::size_t plotNumber, const Flight& flight, d
     const Point v = flight.velocityAt(tau);
     out += std::to_string(plotNumber);
     out += ';';
-    appendNumber(out, tau, true, TIME_STEP_DECIMALS);
+    appendNumber(out, tau, true, TIME_STEP_DECIMALS, DECIMAL_COMMA);
     for (const double value : {p.x, p.y, v.x, v.y, speed(v)}) {
         out += ';';
         appendValue(out, value);
