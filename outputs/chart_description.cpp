@@ -3,9 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "calc/numeric_rules.h"
-#include "calc/quantity.h"
 #include "chart/plot_list.h"
+#include "outputs/point_values.h"
 #include "outputs/printed_page.h"
 #include "services/filled_text.h"
 #include "services/services.h"
@@ -14,13 +13,6 @@
 namespace zarvelon {
 
 namespace {
-
-// As a calculation writes a distance into the field S (x) or h (y).
-std::string distance(double value, int field)
-{
-    return formatNumber(roundResult(value, quantities()[std::size_t(field)].k));
-}
-constexpr int X_FIELD = 3, Y_FIELD = 2;
 
 std::string scaleText()
 {
@@ -36,8 +28,8 @@ std::string plotText(std::size_t number, const PathSummary& path)
     if (!path.anyPoint)
         return filled(window::CHART_PLOT_EMPTY, {n});
     return filled(window::CHART_PLOT,
-                  {n, distance(path.highest.x, X_FIELD), distance(path.highest.y, Y_FIELD),
-                   distance(path.last.x, X_FIELD), distance(path.last.y, Y_FIELD),
+                  {n, asField(path.highest.x, X_FIELD), asField(path.highest.y, Y_FIELD),
+                   asField(path.last.x, X_FIELD), asField(path.last.y, Y_FIELD),
                    path.leftChart ? window::CHART_PLOT_LEFT : window::CHART_PLOT_INSIDE});
 }
 

@@ -8,6 +8,10 @@
 #include <charconv>
 #endif
 
+#include "calc/numeric_rules.h"
+#include "calc/quantity.h"
+#include "chart/tau_steps.h"
+
 namespace zarvelon {
 
 // Where the standard library has it, to_chars: the same characters as
@@ -44,6 +48,18 @@ double speed(const Point& v)
         return large * std::sqrt(x * x + y * y);
     }
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+std::string asField(double value, int field)
+{
+    return formatNumber(roundResult(value, quantities()[std::size_t(field)].k));
+}
+
+std::string tauText(double tau)
+{
+    std::string text;
+    appendNumber(text, tau, true, TIME_STEP_DECIMALS, '.');
+    return text;
 }
 
 } // namespace zarvelon

@@ -178,6 +178,18 @@ inline constexpr const char* CHART_NO_PLOT = "Траектория не пост
 inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
 inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
 
+// A point of a plot since Clear, as the tooltip shows it beneath the
+// coordinates and a screen reader hears it at each step of the walk along
+// the path: %1 the plot's number, as in the table of points; %2 its τ; %3,
+// %4 its x and y; %5 its speed. After it, where earlier plots pass there
+// too, how many (%1).
+inline constexpr const char* PATH_POINT = "График %1: τ = %2 с; x = %3 м; y = %4 м; |v| = %5 м/с";
+inline constexpr const char* PATH_POINT_EARLIER = "; здесь же проходят и более ранние графики: %1";
+// How near a drawn point the pointer must be for the tooltip to name it: in
+// the canvas's pixels, and for a finger at least this many CSS pixels.
+inline constexpr double POINTER_REACH = 3;
+inline constexpr double FINGER_REACH_PX = 12;
+
 // What the page's chart menu item that copies a link to the setup (the
 // fields and the last Set scale) says once copied, and the message, followed
 // by the link, when the browser refuses.
