@@ -9,6 +9,7 @@
 
 #include "chart/plot.h"
 #include "chart/plot_list.h"
+#include "outputs/chart_description.h"
 #include "outputs/path_readout.h"
 #include "raster/raster.h"
 #include "testing/scripted_port.h"
@@ -119,6 +120,7 @@ private slots:
     void walkKeysReach();
     void walkSpeaksEachStep();
     void plotAndClearStartTheWalkAfresh();
+    void descriptionNamesThePointsUpAndDownReach();
 };
 
 void TestPathReadout::pointerNamesThePointThere_data()
@@ -249,6 +251,26 @@ void TestPathReadout::plotAndClearStartTheWalkAfresh()
     QVERIFY(!zarvelon::walkPosition());
     QVERIFY(!zarvelon::walkPath(WalkStep::NextPixel, IMAGE));
     QVERIFY(!zarvelon::pointUnder(IMAGE, {0, 319}, 3));
+}
+
+// Each plot's sentence in the chart's description gives the τ of its top
+// and where it comes back to the launch height: the points ↑ and ↓ reach,
+// as the tooltip's words give them.
+void TestPathReadout::descriptionNamesThePointsUpAndDownReach()
+{
+    play(Scene::Crossing);
+    const QString state = QString::fromStdString(zarvelon::chartState());
+    const QRegularExpression point("^График (\\d): τ = ([0-9.]+) с; x = ([-0-9.]+) м; y = ([-0-9.]+) м");
+    for (const QString& plot : {"", "PageUp "}) {
+        const QStringList words = walked(plot + "↑ ↓");
+        const auto top = point.match(words.at(words.size() - 2)), back = point.match(words.last());
+        QVERIFY(top.hasMatch() && back.hasMatch());
+        const QString told = QString("Траектория %1: наивысшая точка x = %2, y = %3 при τ = %4 с; на высоту броска "
+                                     "возвращается в точке x = %5 при τ = %6 с;")
+                                 .arg(top.captured(1), top.captured(3), top.captured(4), top.captured(2),
+                                      back.captured(3), back.captured(2));
+        QVERIFY2(state.contains(told), qPrintable(told + "\n" + state));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPathReadout)

@@ -167,9 +167,13 @@ inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height
 
 // What the chart shows, told to a screen reader after every handler, before
 // the chart's description: the scale as on the printed page, then each plot
-// since Clear. %1: the plot's number; %2, %3: its highest point's x and y;
-// %4, %5: its last point's; %6: whether it left the chart.
-inline constexpr const char* CHART_PLOT = "Траектория %1: наивысшая точка x = %2, y = %3; последняя точка x = %4, y = %5; %6.";
+// since Clear. %1: the plot's number; %2, %3, %4: its highest point's x, y
+// and τ; %5: where it comes back to the launch height, if it does
+// (CHART_PLOT_RETURN, %1 and %2: that point's x and τ); %6, %7: its last
+// point's x and y; %8: whether it left the chart.
+inline constexpr const char* CHART_PLOT =
+    "Траектория %1: наивысшая точка x = %2, y = %3 при τ = %4 с;%5 последняя точка x = %6, y = %7; %8.";
+inline constexpr const char* CHART_PLOT_RETURN = " на высоту броска возвращается в точке x = %1 при τ = %2 с;";
 inline constexpr const char* CHART_PLOT_LEFT = "выходит за пределы графика";
 inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах графика";
 inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
