@@ -1,5 +1,6 @@
 #include "outputs/path_readout.h"
 
+#include <iterator>
 #include <vector>
 
 #include "chart/plot_list.h"
@@ -120,6 +121,15 @@ std::string readingWords(const PointerReading& reading)
     if (reading.earlierPlots > 0)
         words += filled(window::PATH_POINT_EARLIER, {std::to_string(reading.earlierPlots)});
     return words;
+}
+
+std::optional<WalkStep> walkStepOfKey(std::string_view key, bool shift)
+{
+    static_assert(std::size(window::WALK_KEYS) == std::size_t(WalkStep::Down) + 1);
+    for (std::size_t i = 0; i < std::size(window::WALK_KEYS); ++i)
+        if (key == window::WALK_KEYS[i].key && shift == window::WALK_KEYS[i].shift)
+            return WalkStep(i);
+    return std::nullopt;
 }
 
 std::optional<PathPoint> walkPath(WalkStep step, CanvasImage image)

@@ -85,15 +85,16 @@ std::string wordsUnder(PixelPosition at, double radius)
     return reading ? zarvelon::readingWords(*reading) : std::string();
 }
 
+// A key as the rows write it, by the page's name for it, Shift first.
 WalkStep stepNamed(const QString& key)
 {
-    static const QMap<QString, WalkStep> steps{
-        {"→", WalkStep::NextPixel},       {"←", WalkStep::PreviousPixel},  {"S→", WalkStep::Forward},
-        {"S←", WalkStep::Back},           {"Home", WalkStep::First},       {"End", WalkStep::Last},
-        {"PageUp", WalkStep::PreviousPlot}, {"PageDown", WalkStep::NextPlot}, {"↑", WalkStep::Top},
-        {"↓", WalkStep::Down}};
-    Q_ASSERT(steps.contains(key));
-    return steps.value(key);
+    static const QMap<QString, QString> names{{"→", "ArrowRight"}, {"←", "ArrowLeft"}, {"↑", "ArrowUp"},
+                                              {"↓", "ArrowDown"}};
+    const bool shift = key.startsWith("S") && key.size() == 2;
+    const QString bare = shift ? key.mid(1) : key;
+    const auto step = zarvelon::walkStepOfKey(names.value(bare, bare).toStdString(), shift);
+    Q_ASSERT(step);
+    return *step;
 }
 
 // The words of each step of a walk, keys apart by spaces.
@@ -120,6 +121,7 @@ private slots:
     void walkKeysReach();
     void walkSpeaksEachStep();
     void plotAndClearStartTheWalkAfresh();
+    void otherKeysAreNotTheWalks();
     void descriptionNamesThePointsUpAndDownReach();
 };
 
@@ -253,6 +255,14 @@ void TestPathReadout::plotAndClearStartTheWalkAfresh()
     QVERIFY(!zarvelon::pointUnder(IMAGE, {0, 319}, 3));
 }
 
+void TestPathReadout::otherKeysAreNotTheWalks()
+{
+    QCOMPARE(zarvelon::walkStepOfKey("ArrowRight", true), std::optional(WalkStep::Forward));
+    QCOMPARE(zarvelon::walkStepOfKey("PageDown", false), std::optional(WalkStep::NextPlot));
+    for (const auto& [key, shift] : {std::pair{"Home", true}, {"Escape", false}, {"Tab", false}, {"a", false}})
+        QVERIFY2(!zarvelon::walkStepOfKey(key, shift), key);
+}
+
 // Each plot's sentence in the chart's description gives the τ of its top
 // and where it comes back to the launch height: the points ↑ and ↓ reach,
 // as the tooltip's words give them.
@@ -261,8 +271,8 @@ void TestPathReadout::descriptionNamesThePointsUpAndDownReach()
     play(Scene::Crossing);
     const QString state = QString::fromStdString(zarvelon::chartState());
     const QRegularExpression point("^График (\\d): τ = ([0-9.]+) с; x = ([-0-9.]+) м; y = ([-0-9.]+) м");
-    for (const QString& plot : {"", "PageUp "}) {
-        const QStringList words = walked(plot + "↑ ↓");
+    for (const char* plot : {"", "PageUp "}) {
+        const QStringList words = walked(QString(plot) + "↑ ↓");
         const auto top = point.match(words.at(words.size() - 2)), back = point.match(words.last());
         QVERIFY(top.hasMatch() && back.hasMatch());
         const QString told = QString("Траектория %1: наивысшая точка x = %2, y = %3 при τ = %4 с; на высоту броска "

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "outputs/plot_track.h"
 #include "raster/raster.h"
@@ -39,6 +40,7 @@ std::string pointWords(const PathPoint& p);
 // The same for a pointer, with how many earlier plots pass there.
 std::string readingWords(const PointerReading& reading);
 
+// In the order of the window table's WALK_KEYS.
 enum class WalkStep {
     NextPixel,     // →: the next point on another pixel
     PreviousPixel, // ←
@@ -51,6 +53,10 @@ enum class WalkStep {
     Top,           // ↑: the drawn point nearest the top
     Down,          // ↓: the first drawn point after the launch at or below its height
 };
+
+// The step a key takes (by the page's names of keys, with Shift or not); none
+// for a key that is not the walk's.
+std::optional<WalkStep> walkStepOfKey(std::string_view key, bool shift);
 
 // One step of the walk along the plots since Clear, from where it stands,
 // or from the latest plot with a drawn point; where it stands after (where

@@ -197,6 +197,18 @@ inline constexpr const char* PATH_POINT_EARLIER = "; здесь же прохо�
 inline constexpr double POINTER_REACH = 3;
 inline constexpr double FINGER_REACH_PX = 12;
 
+// The keys that walk along the path while the chart has the focus, by the
+// names the page's key events give them (KeyboardEvent.key), in the order of
+// the walk's steps (outputs/path_readout.h); Esc takes the walk's mark away.
+struct WalkKey {
+    const char* key;
+    bool shift;
+};
+inline constexpr WalkKey WALK_KEYS[] = {{"ArrowRight", false}, {"ArrowLeft", false}, {"ArrowRight", true},
+                                        {"ArrowLeft", true},   {"Home", false},      {"End", false},
+                                        {"PageUp", false},     {"PageDown", false},  {"ArrowUp", false},
+                                        {"ArrowDown", false}};
+
 // What the page's chart menu item that copies a link to the setup (the
 // fields and the last Set scale) says once copied, and the message, followed
 // by the link, when the browser refuses.
