@@ -151,13 +151,6 @@ EMSCRIPTEN_KEEPALIVE const PathPointView* zarvelon_walk_key(const char* key, int
     return viewOf(at, at ? zarvelon::pointWords(*at) : std::string());
 }
 
-// Where the walk stands: not found after a Plot or Clear, whose mark goes.
-EMSCRIPTEN_KEEPALIVE const PathPointView* zarvelon_walk_position()
-{
-    const auto at = zarvelon::walkPosition();
-    return viewOf(at, at ? zarvelon::pointWords(*at) : std::string());
-}
-
 // The printed page's texts as the desktop's page has them, one a line: the
 // date, the nine values in quantity order, each cut to its room, the scale
 // line, then the list of the plots since Clear. Valid until the next call.

@@ -196,6 +196,12 @@ inline constexpr const char* PATH_POINT_EARLIER = "; здесь же прохо�
 // the canvas's pixels, and for a finger at least this many CSS pixels.
 inline constexpr double POINTER_REACH = 3;
 inline constexpr double FINGER_REACH_PX = 12;
+// The mark over the chart on the point walked to or under a finger: a ring
+// this wide across, in screen pixels, of this colour, drawn over the
+// canvas, never into its image.
+inline constexpr int PATH_MARK_PX = 13;
+inline constexpr int PATH_MARK_LINE_PX = 2;
+inline constexpr Colour PATH_MARK{0xD0, 0x10, 0x10};
 
 // The keys that walk along the path while the chart has the focus, by the
 // names the page's key events give them (KeyboardEvent.key), in the order of
