@@ -112,5 +112,8 @@ async function keepOffline() {
 }
 
 // The window is there: this module's script comes after it in the page.
+// Opened from a file (where Firefox runs modules too) nothing loads, as
+// window.js says.
 wireWindow();
-loadEngine();
+if (location.protocol !== "file:")
+  loadEngine();

@@ -1,7 +1,8 @@
 "use strict";
-// The page's script, a classic one: opened from a file, where browsers load
-// no module, it must still run to say so. Served, it starts the window's
-// modules (loading.js imports the rest), none of which makes a global.
+// The page's classic script: opened from a file, where browsers run no
+// module, it must still run to say so; served, it says so if the window's
+// modules (loading.js and what it imports) could not be fetched. None of them
+// makes a global.
 (() => {
   const fail = (text) => {
     const status = document.getElementById("status");
@@ -11,5 +12,5 @@
   if (location.protocol === "file:")
     fail(@FROM_FILE_JS@);
   else
-    import("./loading.js").catch(() => fail(@LOAD_FAILED_JS@));
+    document.getElementById("window-modules").addEventListener("error", () => fail(@LOAD_FAILED_JS@));
 })();
