@@ -260,7 +260,7 @@ void TestPlot::listChangesWithEachPlotAndClear()
     const std::uint64_t before = zarvelon::plotListChanges();
     zarvelon::runPlot();
     QCOMPARE(zarvelon::plotListChanges(), before + 1);
-    scripted::state().fields[7] = "0"; // m = 0: refused
+    scripted::setFields({"10", "0", "", "", "1", "0", "0", "0", ""}); // m = 0: refused
     zarvelon::runPlot();
     QCOMPARE(zarvelon::plotListChanges(), before + 1);
     zarvelon::runClear();
