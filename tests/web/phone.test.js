@@ -352,6 +352,7 @@ describe("a finger on the path", () => {
     const seen = await page.evaluate(() => {
       const box = (id) => document.getElementById(id).getBoundingClientRect();
       return { tip: document.getElementById("tip").textContent, tipBottom: box("tip").bottom,
+        tipSides: [box("tip").left, box("tip").right],
         mark: document.getElementById("path-mark").hidden ? null : { x: (box("path-mark").left + box("path-mark").right) / 2,
           y: (box("path-mark").top + box("path-mark").bottom) / 2 } };
     });
@@ -359,6 +360,7 @@ describe("a finger on the path", () => {
     assert.ok(read, seen.tip);
     assert.ok(Math.abs(Number(read[1]) - 0.5) < 0.02, seen.tip);
     assert.ok(seen.tipBottom < finger.y, "above the finger");
+    assert.ok(seen.tipSides[0] >= 0 && seen.tipSides[1] <= PHONE.width, `on the screen: ${seen.tipSides}`);
     // Marked on the point the tip names.
     const named = { x: chart.left + ((Math.floor((Number(read[2]) * 703) / 20) + 0.5) * chart.width) / 703,
       y: chart.top + ((Math.floor(((Number(read[3]) - 10) * 399) / -11) + 0.5) * chart.height) / 399 };

@@ -7,6 +7,7 @@ const tip = document.getElementById("tip");
 export function showTip(text, at, above = null) {
   tip.textContent = text;
   tip.hidden = false;
+  tip.style.left = "0px"; // measured at its full width, wherever it stood
   const room = document.documentElement.clientWidth;
   const left = above !== null ? at.clientX - tip.offsetWidth / 2 : at.clientX + 12;
   tip.style.left = Math.max(0, Math.min(left, room - tip.offsetWidth - 2)) + "px";
