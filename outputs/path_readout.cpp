@@ -149,11 +149,4 @@ std::optional<PathPoint> walkPath(WalkStep step, CanvasImage image)
     return walk.at;
 }
 
-std::optional<PathPoint> walkPosition()
-{
-    if (!walk.at || walk.plotsChanges != plotListChanges())
-        return std::nullopt;
-    return walk.at;
-}
-
 } // namespace zarvelon

@@ -97,14 +97,21 @@ WalkStep stepNamed(const QString& key)
     return *step;
 }
 
-// The words of each step of a walk, keys apart by spaces.
+// Each step of a walk, keys apart by spaces: where it stands after it.
+std::vector<std::optional<zarvelon::PathPoint>> walkedTo(const QString& keys)
+{
+    std::vector<std::optional<zarvelon::PathPoint>> steps;
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts))
+        steps.push_back(zarvelon::walkPath(stepNamed(key), IMAGE));
+    return steps;
+}
+
+// The words of each step.
 QStringList walked(const QString& keys)
 {
     QStringList words;
-    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
-        const auto at = zarvelon::walkPath(stepNamed(key), IMAGE);
+    for (const auto& at : walkedTo(keys))
         words << (at ? QString::fromStdString(zarvelon::pointWords(*at)) : QString());
-    }
     return words;
 }
 
@@ -213,8 +220,7 @@ void TestPathReadout::walkKeysReach()
     QFETCH(QString, keys);
     QFETCH(QString, reached);
     play(scene);
-    walked(keys);
-    const auto at = zarvelon::walkPosition();
+    const auto at = walkedTo(keys).back();
     QVERIFY(at);
     QCOMPARE(QString("%1 %2").arg(at->plot + 1).arg(at->point.tau, 0, 'f', 3), reached);
     // It stands on a drawn point, the very pixel the canvas drew it on.
@@ -242,15 +248,13 @@ void TestPathReadout::walkSpeaksEachStep()
 void TestPathReadout::plotAndClearStartTheWalkAfresh()
 {
     play(Scene::Arc);
-    walked("End");
-    QVERIFY(zarvelon::walkPosition());
+    QCOMPARE(walked("End"), QStringList{"График 1: τ = 1.500 с; x = 10.607 м; y = -0.418 м; |v| = 10.402 м/с"});
+    // ← from there would be plot 1's point before; afresh, it is the new plot's last.
     plot({"10", "60", "1.8"});
-    QVERIFY(!zarvelon::walkPosition());
     QCOMPARE(walked("←"), QStringList{"График 2: τ = 1.800 с; x = 9 м; y = -0.288 м; |v| = 10.278 м/с"});
     // A canvas of another size: the pixels walked are no longer the same.
     QVERIFY(zarvelon::walkPath(WalkStep::PreviousPixel, {IMAGE.width * 2, IMAGE.height * 2})->point.index == 1800);
     zarvelon::runClear();
-    QVERIFY(!zarvelon::walkPosition());
     QVERIFY(!zarvelon::walkPath(WalkStep::NextPixel, IMAGE));
     QVERIFY(!zarvelon::pointUnder(IMAGE, {0, 319}, 3));
 }

@@ -63,7 +63,5 @@ std::optional<WalkStep> walkStepOfKey(std::string_view key, bool shift);
 // it was when there is nowhere to go), none when nothing is drawn. A Plot or
 // a Clear starts the walk afresh.
 std::optional<PathPoint> walkPath(WalkStep step, CanvasImage image);
-// Where the walk stands; none before its first step and after a Plot or Clear.
-std::optional<PathPoint> walkPosition();
 
 } // namespace zarvelon
