@@ -241,7 +241,11 @@ inline constexpr const char* PAGE_FROM_FILE =
 
 // The chart's accessible description: what it shows (the state above, made
 // by the engine), then what it is. The page names the two in this order.
-inline std::string chartDescription(std::string_view state) { return std::string(state) + ' ' + CHART.description; }
+inline std::string chartDescription(std::string_view state)
+{
+    std::string text(state);
+    return text.append(1, ' ').append(CHART.description);
+}
 
 // The chart alone, filling the screen (the page's control on the chart; a
 // double tap does the same).
