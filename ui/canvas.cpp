@@ -320,7 +320,8 @@ QString Canvas::pathPointAt(QPoint widgetPos) const
 QPointF Canvas::widgetPosOf(zarvelon::PixelPosition pixel) const
 {
     const qreal ratio = image_.width() / qreal(std::max(1, contentsRect().width()));
-    return QPointF(contentsRect().topLeft()) + QPointF(pixel.x + 0.5, pixel.y + 0.5) / ratio;
+    const qreal half = raster_.dotSize() / 2.0;
+    return QPointF(contentsRect().topLeft()) + QPointF(pixel.x + half, pixel.y + half) / ratio;
 }
 
 void Canvas::showCoordinates(QPoint widgetPos, QPoint globalPos)

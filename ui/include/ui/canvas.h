@@ -99,7 +99,7 @@ private:
     // The path's nearest drawn point to a widget position, in words; empty
     // where no plot passes.
     QString pathPointAt(QPoint widgetPos) const;
-    // A device pixel of the image, and back: its middle in widget coordinates.
+    // The middle of the dot plotted at a device pixel, in widget coordinates.
     QPointF widgetPosOf(zarvelon::PixelPosition pixel) const;
     void walk(zarvelon::WalkStep step);
     void unmark();
