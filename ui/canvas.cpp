@@ -447,7 +447,11 @@ void Canvas::paintEvent(QPaintEvent*)
         painter.drawEllipse(widgetPosOf(*mark_), radius, radius);
         painter.restore();
     }
-    // The frame shows the keyboard focus, so a user knows Ctrl+C copies the chart.
-    painter.setPen(hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The frame shows the keyboard focus, so a user knows Ctrl+C copies the
+    // chart. Filled, not stroked: a pen a logical pixel wide, centred on the
+    // frame's middle, would cover the chart's last device column and row on
+    // a screen of two device pixels to one.
+    const QColor frame = hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR;
+    for (const QRect& side : QRegion(rect()).subtracted(contentsRect()))
+        painter.fillRect(side, frame);
 }

@@ -123,6 +123,15 @@ QByteArray recordDigest(const zarvelon::DrawingRecord& record)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
+// Whether the screen shows, inside the frame, the image at its own device
+// pixels: each pixel of it on as many as the screen has to one of the image,
+// or the one of those it has room for.
+bool screenShowsTheImage(Canvas& canvas)
+{
+    const QImage shown = canvas.grab(canvas.contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == canvas.image().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 // Whether the screen shows a drawn pixel at the middle of the walk's ring
 // (its mark's colour, found in what the screen shows), a ring wholly on the chart.
 bool ringAroundADrawnPixel(Canvas& canvas)
@@ -159,6 +168,7 @@ struct Seen {
     QString coordinates;
     QString tip;
     QStringList walked;
+    bool shown = false;
 };
 
 Seen seen(Form1& w, const QString& png)
@@ -166,6 +176,7 @@ Seen seen(Form1& w, const QString& png)
     Canvas& canvas = *w.canvas();
     Seen seen;
     seen.image = canvas.image();
+    seen.shown = screenShowsTheImage(canvas);
     seen.record = recordDigest(canvas.record());
     seen.items = qsizetype(canvas.record().items().size());
     const QPoint onTheFirstPlot = widgetPosOf(canvas, 3.5355, 2.3105);
@@ -194,6 +205,8 @@ void compareSeen(const Seen& actual, const Seen& expected)
     QCOMPARE(actual.coordinates, expected.coordinates);
     QCOMPARE(actual.tip, expected.tip);
     QCOMPARE(actual.walked, expected.walked);
+    QVERIFY(actual.shown);
+    QVERIFY(expected.shown);
 }
 
 } // namespace
@@ -252,6 +265,7 @@ void TestChartScreens::chartOutlivesTheMove()
         for (const QString& screen : movedTo) {
             moveTo(w, screen);
             QVERIFY(w.canvas()->image() == first);
+            QVERIFY(screenShowsTheImage(*w.canvas()));
         }
         plotLong(w, false);
     }
