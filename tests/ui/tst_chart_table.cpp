@@ -36,9 +36,9 @@ void TestChartTable::tableOfThePlottedPoints()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1000);
-    QCOMPARE(rows[0], QString("№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с"));
-    QCOMPARE(rows[1], QString("1;0,000;0;0;8,66025403750255;5,00000000059208;10")); // V = 10 at 30°
-    QVERIFY2(rows[1000].startsWith("1;0,999;"), qPrintable(rows[1000]));
+    QCOMPARE(rows[0], QString("№ графика;\"Время τ, с\";\"x, м\";\"y, м\";\"vx, м/с\";\"vy, м/с\";\"|v|, м/с\""));
+    QCOMPARE(rows[1], QString("1;\"0,000\";0;0;\"8,66025403750255\";\"5,00000000059208\";10")); // V = 10 at 30°
+    QVERIFY2(rows[1000].startsWith("1;\"0,999\";"), qPrintable(rows[1000]));
     QCOMPARE(rows[1000].count(';'), 6);
     QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
 }

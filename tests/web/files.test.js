@@ -65,12 +65,12 @@ describe("save, print and the guide", () => {
       assert.ok(csv, "the file came");
       assert.deepEqual([...csv.subarray(0, 3)], [0xef, 0xbb, 0xbf], "UTF-8 with a byte order mark");
       const rows = csv.subarray(3).toString("utf8").split("\r\n").filter(Boolean);
-      assert.equal(rows[0], "№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с");
+      assert.equal(rows[0], '№ графика;"Время τ, с";"x, м";"y, м";"vx, м/с";"vy, м/с";"|v|, м/с"');
       // t = 1 twice: a thousand points each, τ = 0 to 0.999, with decimal commas.
       assert.equal(rows.length, 2001);
-      assert.match(rows[1], /^1;0,000;0;0;8,66\d*;5,0\d*;10$/);
-      assert.match(rows[1000], /^1;0,999;9,1\d*;0,9\d*;/);
-      assert.match(rows[2000], /^2;0,999;/);
+      assert.match(rows[1], /^1;"0,000";0;0;"8,66\d*";"5,0\d*";10$/);
+      assert.match(rows[1000], /^1;"0,999";"9,1\d*";"0,9\d*";/);
+      assert.match(rows[2000], /^2;"0,999";/);
       assert.deepEqual(await readdir(folder), ["траектория.csv"], "only the table, once");
       const desktop = await desktopTable(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4", "Command4"]);
       assert.ok(csv.equals(desktop), "the desktop's table, byte for byte");

@@ -277,12 +277,18 @@ inline constexpr const char* SAVING_TITLE = "Сохранение графика
 inline constexpr const char* NO_TABLE_TEXT =
     "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
 inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
-// The table's header row: the plot's number and τ, then the other columns;
-// a thinned table says between them which rows it keeps (%1: every how
-// many-th point, %2: of how many).
-inline constexpr const char* TABLE_FIRST_COLUMNS = "№ графика;Время τ, с";
-inline constexpr const char* TABLE_THINNED = " (в таблице каждая %1-я из %2 точек)";
-inline constexpr const char* TABLE_OTHER_COLUMNS = ";x, м;y, м;vx, м/с;vy, м/с;|v|, м/с";
+// The table's columns, its header row in every file: the plot's number, τ,
+// x, y and the velocity's components and size, each with its unit.
+inline constexpr const char* TABLE_COLUMNS[] = {"№ графика", "Время τ, с", "x, м", "y, м", "vx, м/с", "vy, м/с",
+                                                "|v|, м/с"};
+// A thinned table says so, beside it and never in it: in the message after a
+// CSV is saved and on the workbook's second sheet, named TABLE_NOTE_SHEET
+// (%1: the rows, %2: the points of the plots).
+inline constexpr const char* TABLE_THINNED =
+    "Точек больше, чем строк в таблице: в ней %1 строк из %2 точек всех построений, взятых через равные "
+    "промежутки; первая и последняя точки в таблице есть.";
+inline constexpr const char* TABLE_SHEET = "Точки";
+inline constexpr const char* TABLE_NOTE_SHEET = "Примечание";
 
 // The names a saved chart and a saved table are offered under.
 inline constexpr const char* CHART_FILE_NAME = "траектория.png";
