@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "calc/numeric_rules.h"
-#include "chart/plot.h"
+#include "chart/tau_steps.h"
 
 namespace zarvelon {
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "chart/plot.h"
-
 namespace zarvelon {
 
 namespace {

@@ -20,8 +20,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "chart/point_table.h"
-#include "chart/printed_page.h"
+#include "outputs/point_table.h"
+#include "outputs/printed_page.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"

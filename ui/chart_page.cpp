@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/printed_page.h"
+#include "outputs/printed_page.h"
 #include "services/escaping.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"

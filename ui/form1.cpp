@@ -15,9 +15,9 @@
 
 #include "calc/calculation.h"
 #include "calc/quantity.h"
-#include "chart/chart_description.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
+#include "outputs/chart_description.h"
 #include "services/window_layout.h"
 #include "services/window_texts.h"
 #include "ui/canvas.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "chart/plot_list.h"
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/guide.h"

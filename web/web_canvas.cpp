@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/drawing_record.h"
+#include "outputs/drawing_record.h"
 #include "raster/coordinates_tip.h"
 #include "raster/raster.h"
 #include "services/services.h"

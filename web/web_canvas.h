@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/drawing_record.h"
+#include "outputs/drawing_record.h"
 #include "services/window_layout.h"
 
 namespace web {

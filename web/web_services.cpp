@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 #include "services/services.h"
 #include "web_canvas.h"
 

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "calc/quantity.h"
-#include "chart/printed_page.h"
-#include "chart/progress_policy.h"
+#include "outputs/printed_page.h"
+#include "progress/progress_policy.h"
 #include "services/escaping.h"
 #include "services/window_layout.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/plot.h"
+#include "chart/tau_steps.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;

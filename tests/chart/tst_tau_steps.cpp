@@ -3,7 +3,6 @@
 #include <cmath>
 #include <random>
 
-#include "chart/plot.h"
 #include "chart/tau_steps.h"
 
 class TestTauSteps : public QObject {

@@ -21,6 +21,7 @@
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
 #include "chart/scale.h"
+#include "chart/tau_steps.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;

@@ -3,38 +3,12 @@
 #include <cstdint>
 
 #include "calc/motion.h"
+#include "chart/tau_steps.h"
 #include "services/services.h"
 
 namespace zarvelon {
 
-inline constexpr double TIME_STEP = 0.001;   // seconds of flight between points
-// Its digits after the decimal point, to which a point's τ is written.
-inline constexpr int TIME_STEP_DECIMALS = 3;
-static_assert(TIME_STEP * 1000 == 1);
 inline constexpr unsigned WHITE = 0xFFFFFF;
-
-// The τ counter of a plot, one step: accumulated from 0, so that whatever
-// computes a plot's points again gets the very τ Plot drew them at. False,
-// with tau unchanged, once the counter no longer grows.
-inline bool advanceTau(double& tau)
-{
-    const double next = tau + TIME_STEP;
-    if (!(next > tau))
-        return false;
-    tau = next;
-    return true;
-}
-#if defined(__SSE2__)
-// The same counter in both lanes of a TauLanes, each lane stepped alike.
-inline bool advanceTau(TauLanes& tau)
-{
-    const TauLanes next = tau + TIME_STEP;
-    if (!(tauOf(next) > tauOf(tau)))
-        return false;
-    tau = next;
-    return true;
-}
-#endif
 
 // Points of a plot between two looks at the clock: often enough for the
 // progress to move smoothly, rarely enough that the looks do not show in the

@@ -1,10 +1,41 @@
 #pragma once
-// Many steps of Plot's τ counter at once, for what computes a long plot's
-// points again (its table) without walking every step.
+// Plot's τ counter: one step, and many steps at once for what computes a
+// long plot's points again (its table) without walking every step. Plot and
+// its path watch both step it, so it stands beneath them.
 
 #include <cstdint>
 
+#include "calc/motion.h"
+
 namespace zarvelon {
+
+inline constexpr double TIME_STEP = 0.001;   // seconds of flight between points
+// Its digits after the decimal point, to which a point's τ is written.
+inline constexpr int TIME_STEP_DECIMALS = 3;
+static_assert(TIME_STEP * 1000 == 1);
+
+// The τ counter of a plot, one step: accumulated from 0, so that whatever
+// computes a plot's points again gets the very τ Plot drew them at. False,
+// with tau unchanged, once the counter no longer grows.
+inline bool advanceTau(double& tau)
+{
+    const double next = tau + TIME_STEP;
+    if (!(next > tau))
+        return false;
+    tau = next;
+    return true;
+}
+#if defined(__SSE2__)
+// The same counter in both lanes of a TauLanes, each lane stepped alike.
+inline bool advanceTau(TauLanes& tau)
+{
+    const TauLanes next = tau + TIME_STEP;
+    if (!(tauOf(next) > tauOf(tau)))
+        return false;
+    tau = next;
+    return true;
+}
+#endif
 
 // τ after `steps` more steps of advanceTau: the very same bits. Within a
 // binade [2^e, 2^(e+1)) every step adds TIME_STEP rounded to that binade's

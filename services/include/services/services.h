@@ -1,5 +1,5 @@
 #pragma once
-// What the handlers in calc/ and chart/ take from the window: prompts,
+// What calc/, chart/ and outputs/ take from the window: prompts,
 // messages, the field texts, the chart extents and the canvas.
 // The app links the Qt implementation (ui/qt_services.cpp), the page the
 // browser's (web/web_services.cpp and web/web_canvas.cpp, which call the

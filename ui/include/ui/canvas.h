@@ -15,7 +15,7 @@
 #include <array>
 #include <optional>
 
-#include "chart/drawing_record.h"
+#include "outputs/drawing_record.h"
 #include "raster/raster.h"
 
 class Canvas : public QFrame {

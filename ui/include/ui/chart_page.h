@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "calc/quantity.h"
-#include "chart/drawing_record.h"
 #include "chart/plot_list.h"
+#include "outputs/drawing_record.h"
 #include "services/services.h"
 
 class Form1;

@@ -1,4 +1,4 @@
-#include "chart/chart_description.h"
+#include "outputs/chart_description.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "calc/numeric_rules.h"
 #include "calc/quantity.h"
 #include "chart/plot_list.h"
-#include "chart/printed_page.h"
+#include "outputs/printed_page.h"
 #include "services/filled_text.h"
 #include "services/services.h"
 #include "services/window_layout.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "chart/printed_page.h"
+#include "outputs/printed_page.h"
 
 #include <algorithm>
 #include <cstdio>

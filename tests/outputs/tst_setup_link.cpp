@@ -4,7 +4,7 @@
 
 #include "chart/plot_list.h"
 #include "chart/scale.h"
-#include "chart/setup_link.h"
+#include "outputs/setup_link.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;

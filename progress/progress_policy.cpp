@@ -1,4 +1,4 @@
-#include "chart/progress_policy.h"
+#include "progress/progress_policy.h"
 
 namespace zarvelon {
 

@@ -1,4 +1,4 @@
-#include "chart/setup_link.h"
+#include "outputs/setup_link.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "chart/table_rows.h"
+#include "outputs/table_rows.h"
 
 #include <cmath>
 

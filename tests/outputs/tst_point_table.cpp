@@ -4,8 +4,9 @@
 #include "calc/numeric_rules.h"
 #include "chart/plot.h"
 #include "chart/plot_list.h"
-#include "chart/point_table.h"
 #include "chart/scale.h"
+#include "chart/tau_steps.h"
+#include "outputs/point_table.h"
 #include "testing/scripted_port.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // length in Russian; the scale line keeps a mark typed into an answer.
 #include <QtTest>
 
-#include "chart/printed_page.h"
+#include "outputs/printed_page.h"
 
 namespace {
 

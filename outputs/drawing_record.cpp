@@ -1,4 +1,4 @@
-#include "chart/drawing_record.h"
+#include "outputs/drawing_record.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "chart/point_table.h"
+#include "outputs/point_table.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "calc/decimal_text.h"
-#include "chart/plot.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 

@@ -4,14 +4,14 @@
 // order mark, semicolons between the columns, a decimal comma, and every
 // field that holds a comma in quotes, so that an import that splits on
 // commas as well keeps 0,001 whole. The header row first, the same in every
-// file; then a row for each point kept (chart/table_rows.h).
+// file; then a row for each point kept (outputs/table_rows.h).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "chart/table_rows.h"
+#include "outputs/table_rows.h"
 
 namespace zarvelon {
 

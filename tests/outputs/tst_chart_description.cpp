@@ -2,9 +2,9 @@
 // the summary Plot keeps of each path against the points it drew.
 #include <QtTest>
 
-#include "chart/chart_description.h"
 #include "chart/plot.h"
 #include "chart/plot_list.h"
+#include "outputs/chart_description.h"
 #include "testing/scripted_port.h"
 
 using scripted::Op;

@@ -1,7 +1,7 @@
 // The record a canvas keeps of its drawing for the printed page.
 #include <QtTest>
 
-#include "chart/drawing_record.h"
+#include "outputs/drawing_record.h"
 
 using zarvelon::DrawingRecord;
 using Kind = zarvelon::DrawnItem::Kind;
