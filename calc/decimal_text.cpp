@@ -57,18 +57,46 @@ char* putPrinted(char* at, const char* format, int digits, double value, char po
     return end;
 }
 
-// Wide enough for a significand times 10^20; both compilers have it.
-__extension__ typedef unsigned __int128 Wide;
-
-constexpr std::array<Wide, 21> POWERS_OF_TEN = [] {
-    std::array<Wide, 21> powers{};
-    Wide power = 1;
-    for (Wide& p : powers) {
+constexpr std::array<std::uint64_t, 20> POWERS_OF_TEN = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
         p = power;
         power *= 10;
     }
     return powers;
 }();
+
+// 128 bits as two halves, multiplied from 32-bit quarters: the browser has
+// no wider multiplication than 64 bits, and a 128-bit type costs it calls.
+struct Product {
+    std::uint64_t high, low;
+
+    static Product of(std::uint64_t a, std::uint64_t b)
+    {
+        constexpr std::uint64_t QUARTER = 0xFFFF'FFFF;
+        const std::uint64_t a0 = a & QUARTER, a1 = a >> 32, b0 = b & QUARTER, b1 = b >> 32;
+        const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0;
+        const std::uint64_t middle = (p00 >> 32) + (p01 & QUARTER) + (p10 & QUARTER);
+        return {a1 * b1 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & QUARTER)};
+    }
+    // Bits from `shift` (1 to 127) up; they fit in 64 here.
+    std::uint64_t from(int shift) const
+    {
+        if (shift >= 64)
+            return high >> (shift - 64);
+        return (low >> shift) | (high << (64 - shift));
+    }
+    bool bit(int at) const { return ((at >= 64 ? high >> (at - 64) : low >> at) & 1) != 0; }
+    // Whether any of the bits below `count` is set.
+    bool anyBelow(int count) const
+    {
+        const auto below = [](std::uint64_t half, int n) {
+            return n >= 64 ? half != 0 : (half & ((std::uint64_t(1) << n) - 1)) != 0;
+        };
+        return count > 64 ? low != 0 || below(high, count - 64) : below(low, count);
+    }
+};
 
 // A finite, non-zero double as significand · 2^exponent; normal numbers only.
 struct Binary {
@@ -83,16 +111,17 @@ Binary binaryOf(double magnitude)
 }
 
 // value · 10^scale rounded to an integer, ties to even, as printf rounds the
-// exact binary value; scale at most 20, the exponent of value below 0.
+// exact binary value; scale at most 20, the exponent of value from -127 to -1.
 std::uint64_t scaledRounded(Binary value, int scale)
 {
-    const Wide product = Wide(value.significand) * POWERS_OF_TEN[std::size_t(scale)];
+    // 10^20 is beyond 64 bits; the significand times 10 is not.
+    const Product product = scale == 20 ? Product::of(value.significand * 10, POWERS_OF_TEN[19])
+                                        : Product::of(value.significand, POWERS_OF_TEN[std::size_t(scale)]);
     const int shift = -value.exponent;
-    Wide whole = product >> shift;
-    const Wide rest = product - (whole << shift), half = Wide(1) << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1)))
-        ++whole;
-    return std::uint64_t(whole);
+    const std::uint64_t whole = product.from(shift);
+    // The rest above half, or half exactly with an odd whole: up.
+    const bool up = product.bit(shift - 1) && (product.anyBelow(shift - 1) || (whole & 1));
+    return whole + (up ? 1 : 0);
 }
 
 // "00" to "99": two digits at a time, half the divisions.
@@ -141,7 +170,7 @@ char* putDecimalText15(char* at, double value, char point)
         return putPrinted(at, "%.*g", 15, value, point);
     const Binary binary = binaryOf(magnitude);
     // The decimal exponent, from below: 2^e lies within a factor 2 of magnitude.
-    int exponent = int(std::floor((binary.exponent + 52) * 0.30102999566398120));
+    int exponent = ((binary.exponent + 52) * 315653) >> 20; // floor(e · log10 2) for |e| < 1650
     std::uint64_t digits = scaledRounded(binary, 14 - exponent);
     if (digits > 10 * LEAST_OF_15_DIGITS) // a digit more than was thought
         digits = scaledRounded(binary, 14 - ++exponent);
@@ -149,38 +178,40 @@ char* putDecimalText15(char* at, double value, char point)
         digits = LEAST_OF_15_DIGITS;
         ++exponent;
     }
-    std::array<char, 15> text{};
-    putDigits(text.data() + text.size(), digits, 15);
-    int kept = 15;
-    while (text[std::size_t(kept - 1)] == '0')
-        --kept;
     if (value < 0)
         *at++ = '-';
-    const auto copy = [&at](const char* from, int count) { at = std::copy(from, from + count, at); };
+    // The digits are put where they stand, then the few before the point
+    // moved up a place for it: no copy of the whole, which the browser
+    // makes a call of.
+    const auto withoutTrailingZeros = [point](char* end) {
+        while (end[-1] == '0')
+            --end;
+        return end[-1] == point ? end - 1 : end;
+    };
     if (exponent < -4 || exponent >= 15) {
-        *at++ = text[0];
-        if (kept > 1) {
-            *at++ = point;
-            copy(text.data() + 1, kept - 1);
-        }
+        putDigits(at + 16, digits, 15);
+        at[0] = at[1];
+        at[1] = point;
+        at = withoutTrailingZeros(at + 16);
         *at++ = 'e';
         *at++ = exponent < 0 ? '-' : '+';
         const int size = std::abs(exponent);
         *at++ = char('0' + size / 10);
         *at++ = char('0' + size % 10);
-    } else if (exponent < 0) {
+        return at;
+    }
+    if (exponent < 0) {
         *at++ = '0';
         *at++ = point;
         at = std::fill_n(at, -exponent - 1, '0');
-        copy(text.data(), kept);
-    } else {
-        copy(text.data(), exponent + 1);
-        if (kept > exponent + 1) {
-            *at++ = point;
-            copy(text.data() + exponent + 1, kept - exponent - 1);
-        }
+        putDigits(at + 15, digits, 15);
+        return withoutTrailingZeros(at + 15);
     }
-    return at;
+    putDigits(at + 16, digits, 15);
+    for (int i = 0; i <= exponent; ++i)
+        at[i] = at[i + 1];
+    at[exponent + 1] = point;
+    return withoutTrailingZeros(at + 16);
 }
 
 char* putFixedText(char* at, double value, int decimals, char point)
@@ -189,9 +220,9 @@ char* putFixedText(char* at, double value, int decimals, char point)
     // From 2^-60 the scaled value keeps in 128 bits, and below 2^33 in 53.
     if (!(magnitude >= 0x1p-60 && magnitude < 0x1p33) || decimals < 0 || decimals > 6)
         return putPrinted(at, "%.*f", decimals, value, point);
-    const auto unit = std::uint64_t(POWERS_OF_TEN[std::size_t(decimals)]);
+    const std::uint64_t unit = POWERS_OF_TEN[std::size_t(decimals)];
     const std::uint64_t scaled = scaledRounded(binaryOf(magnitude), decimals);
-    std::array<char, 24> text{};
+    std::array<char, 24> text;
     char* const end = text.data() + text.size();
     char* const fraction = end - decimals;
     putDigits(end, scaled % unit, decimals);

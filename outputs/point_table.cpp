@@ -1,9 +1,9 @@
 #include "outputs/point_table.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 #include "calc/decimal_text.h"
 #include "services/services.h"
@@ -14,7 +14,7 @@ namespace zarvelon {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t CHUNK = 1 << 16;
+constexpr std::size_t CHUNK = 1 << 20;
 constexpr char DECIMAL_COMMA = ',';
 // A row at its longest: the plot's number, τ in fixed form and five values,
 // each quoted, with their separators.
@@ -51,10 +51,10 @@ std::string header()
     return out += "\r\n";
 }
 
-void appendRow(std::string& out, const TableRow& row)
+// A row put at `at`; its end.
+char* putRow(char* at, const TableRow& row)
 {
-    std::array<char, ROW_ROOM> text{};
-    char* at = std::to_chars(text.data(), text.data() + 24, row.plot).ptr;
+    at = std::to_chars(at, at + 24, row.plot).ptr;
     *at++ = ';';
     at = field(at, [&row](char* to) { return putFixedText(to, row.tau, TIME_STEP_DECIMALS, DECIMAL_COMMA); });
     for (const double value : {row.position.x, row.position.y, row.velocity.x, row.velocity.y, row.speed}) {
@@ -63,8 +63,31 @@ void appendRow(std::string& out, const TableRow& row)
     }
     *at++ = '\r';
     *at++ = '\n';
-    out.append(text.data(), std::size_t(at - text.data()));
+    return at;
 }
+
+// The pieces, filled a row at a time in place, each handed on once full.
+class Pieces {
+public:
+    explicit Pieces(const std::function<void(std::string_view)>& write) : write_(write) {}
+    void add(std::string_view text) { used_ = std::copy(text.begin(), text.end(), used_); }
+    void add(const TableRow& row)
+    {
+        used_ = putRow(used_, row);
+        if (used_ - buffer_.get() >= std::ptrdiff_t(CHUNK))
+            handOn();
+    }
+    void handOn()
+    {
+        write_(std::string_view(buffer_.get(), std::size_t(used_ - buffer_.get())));
+        used_ = buffer_.get();
+    }
+
+private:
+    const std::function<void(std::string_view)>& write_;
+    std::unique_ptr<char[]> buffer_{new char[CHUNK + ROW_ROOM]}; // not cleared: each row is put before it is read
+    char* used_ = buffer_.get();
+};
 
 } // namespace
 
@@ -75,23 +98,16 @@ TableOutcome writePointTable(const std::function<void(std::string_view)>& write)
     const std::vector<PlotEntry>& plots = plotsSinceClear();
     if (tablePoints(plots) == 0)
         return TableOutcome::NoPoints;
-    std::string out = header();
-    out.reserve(CHUNK + ROW_ROOM);
+    Pieces pieces(write);
+    pieces.add(header());
     startProgress(window::SAVING_TITLE, window::TABLE_PROGRESS_LABEL);
     const bool complete = walkTableRows(
-        plots,
-        [&out, &write](const TableRow& row) {
-            appendRow(out, row);
-            if (out.size() >= CHUNK) {
-                write(out);
-                out.clear();
-            }
-        },
+        plots, [&pieces](const TableRow& row) { pieces.add(row); },
         [](double fraction) { return reportProgress(fraction); });
     finishProgress();
     if (!complete)
         return TableOutcome::Cancelled;
-    write(out);
+    pieces.handOn();
     return TableOutcome::Written;
 }
 

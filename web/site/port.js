@@ -437,10 +437,11 @@ export const port = (() => {
   }
 
   // A piece of the table of points the engine is writing: copied out of its
-  // memory at once, and kept until the whole table is downloaded.
+  // memory at once into a Blob of its own, kept until the whole table is
+  // downloaded as one Blob of them, which copies nothing more.
   const tablePieces = [];
   function tablePiece(heap, pointer, length) {
-    tablePieces.push(heap.slice(pointer, pointer + length));
+    tablePieces.push(new Blob([heap.subarray(pointer, pointer + length)]));
   }
   function takeTable() {
     return tablePieces.splice(0);
