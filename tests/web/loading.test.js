@@ -136,6 +136,16 @@ describe("loading", () => {
     await page.close();
   });
 
+  test("a click made as soon as the page is parsed (at DOMContentLoaded) is carried out", async () => {
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(() =>
+      document.addEventListener("DOMContentLoaded", () => document.getElementById("Command3").click()));
+    await page.goto(origin);
+    await page.waitForSelector("#box[open]");
+    assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
+    await page.close();
+  });
+
   test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     // A Set scale clicked before the engine is ready holds the warm-up off
     // until it has ended, so that it runs over a scaled chart.
@@ -190,15 +200,16 @@ describe("loading", () => {
     await page.close();
   });
 
-  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
-    const page = await newPage([]);
-    await page.setRequestInterception(true);
-    page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
-    await page.goto(origin);
-    await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
-    assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
-    await page.close();
-  });
+  for (const [what, file] of [["an engine", ".wasm"], ["a module of the window's", "/buttons.js"]])
+    test(`${what} that cannot load is said in words`, skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
+      const page = await newPage([]);
+      await page.setRequestInterception(true);
+      page.on("request", (request) => (request.url().endsWith(file) ? request.abort() : request.continue()));
+      await page.goto(origin);
+      await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
+      assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
+      await page.close();
+    });
 
   // The window stands where it stays from the first frame: what the layout
   // shifts add up to while the page loads on a slow machine (a quarter of

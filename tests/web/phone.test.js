@@ -362,6 +362,19 @@ describe("a finger's targets on every touch screen", () => {
     });
 });
 
+describe("the focus at the start", () => {
+  // A keyboard's user starts typing in V, as on the desktop; on a touch
+  // screen with no fine pointer nothing takes the focus, so that a screen
+  // reader starts at the top of the page.
+  for (const [name, viewport, focused] of [["a phone", PHONE, null], ["a tablet", TABLET, null], ["a desktop", DESKTOP, "txt1"]])
+    test(`on ${name}: ${focused ?? "none"}`, async () => {
+      const page = await openPage(viewport);
+      assert.equal(await page.evaluate(() => ZarvelonProbe.firstFocus?.id ?? null), focused);
+      assert.equal(await page.evaluate(() => document.activeElement.id || null), focused);
+      await page.close();
+    });
+});
+
 describe("keys under a dialog", () => {
   // Under a prompt, a message or the guide, Ctrl+S, Ctrl+P and F1 are the
   // page's: the browser's Save, Print and Help do not open over them, and

@@ -13,6 +13,8 @@ export function installProbe() {
     copies: 0,
     // Each link «Копировать ссылку» put in the clipboard.
     links: [],
+    // The name of each file the page began to download.
+    downloads: [],
     warmUps: 0,
     // Where the latest labels went, in canvas pixels: a comparison of the
     // drawing with another canvas leaves them out, as glyphs may differ.
@@ -24,6 +26,27 @@ export function installProbe() {
   };
   const handlerWaiters = [];
   window.ZarvelonProbe = probe;
+
+  // The first focus the page gives: to what, whether from inside a frame's
+  // callbacks (which run before that frame is laid out and shown), and after
+  // how many of those callbacks had run.
+  probe.firstFocus = null;
+  let frameCallbacks = 0, inFrame = false;
+  const requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return requestFrame.call(this, (time) => {
+      inFrame = true;
+      try {
+        callback(time);
+      } finally {
+        inFrame = false;
+        frameCallbacks++;
+      }
+    });
+  };
+  addEventListener("focusin", (event) => {
+    probe.firstFocus ??= { id: event.target.id, inFrame, afterFrames: frameCallbacks };
+  }, true);
 
   // The engine's image put on the chart.
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
@@ -37,6 +60,14 @@ export function installProbe() {
         });
     }
     return result;
+  };
+
+  // A download: a click on a link that names its file.
+  const clickLink = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function (...args) {
+    if (this.hasAttribute("download"))
+      probe.downloads.push(this.download);
+    return clickLink.apply(this, args);
   };
 
   // The prompt and message box.

@@ -1,0 +1,21 @@
+// The engine once it is made, shared by the window's modules: each asks it
+// before calling in. The port (port.js) is the page's side of it.
+import { port } from "./port.js";
+
+export let engine = null;
+
+export function engineMade(made) {
+  engine = made;
+}
+
+// The engine is loaded and no handler or message of it is under way.
+export const atRest = () => engine !== null && !port.state.busy;
+
+// The status line, over the window's top: loading, or a failure to.
+export function say(text, failure = false) {
+  const status = document.getElementById("status");
+  status.textContent = text;
+  status.classList.toggle("failure", failure);
+}
+
+export const sayLoadFailed = () => say(@LOAD_FAILED_JS@, true);
