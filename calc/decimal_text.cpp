@@ -8,30 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace zarvelon {
 
+CLocaleScope::CLocaleScope() : previous_(uselocale(cLocale())) {}
+
+CLocaleScope::~CLocaleScope() { uselocale(previous_); }
+
+locale_t CLocaleScope::cLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+
 namespace {
-
-// The window toolkit sets the user's locale at start-up, and a comma locale
-// would make printf write, and strtod expect, a decimal comma. The "C" locale
-// is taken for this thread only while a conversion runs.
-class CLocaleScope {
-public:
-    CLocaleScope() : previous_(uselocale(cLocale())) {}
-    ~CLocaleScope() { uselocale(previous_); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        return c;
-    }
-    locale_t previous_;
-};
 
 bool hasNonZeroDigit(std::string_view text)
 {

@@ -5,11 +5,28 @@
 // browser build's has no floating-point to_chars or from_chars.
 
 #include <cstddef>
+#include <locale.h>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zarvelon {
+
+// The window toolkit sets the user's locale at start-up, and a comma locale
+// would make printf write, and strtod expect, a decimal comma. The "C" locale
+// is taken for this thread only while a scope lives: a conversion here, or a
+// library that prints numbers (the workbook's).
+class CLocaleScope {
+public:
+    CLocaleScope();
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    static locale_t cLocale();
+    locale_t previous_;
+};
 
 // printf's "%.15g": at most 15 significant digits, exponent form from 1e15 up
 // and below 1e-4.
