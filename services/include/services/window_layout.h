@@ -264,11 +264,12 @@ inline constexpr MenuItem SAVE_CHART{"save-chart", "Сохранить граф�
 // the desktop saves the table through its save dialog's types.
 inline constexpr MenuItem COPY_LINK{"copy-link", "Копировать ссылку"};
 inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
+inline constexpr MenuItem SAVE_WORKBOOK{"save-workbook", "Сохранить таблицу точек XLSX"};
 inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
-// The page's menu, in order; the desktop's is the same without COPY_LINK and
-// SAVE_TABLE.
-inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SAVE_CHART, &SAVE_TABLE,
-                                                      &PRINT_CHART};
+// The page's menu, in order; the desktop's is the same without COPY_LINK,
+// SAVE_TABLE and SAVE_WORKBOOK.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK,     &SAVE_CHART,
+                                                      &SAVE_TABLE, &SAVE_WORKBOOK, &PRINT_CHART};
 
 // The title of the messages about saving, and what they say when there is no
 // point to write out; the same on the desktop and in the page. The progress
@@ -293,6 +294,15 @@ inline constexpr const char* TABLE_NOTE_SHEET = "Примечание";
 // The names a saved chart and a saved table are offered under.
 inline constexpr const char* CHART_FILE_NAME = "траектория.png";
 inline constexpr const char* TABLE_FILE_NAME = "траектория.csv";
+inline constexpr const char* WORKBOOK_FILE_NAME = "траектория.xlsx";
+// The page writes the workbook with a part of its own, fetched and kept
+// offline as any other; when it is not there or runs out of memory, one of
+// these says so.
+inline constexpr const char* PAGE_WORKBOOK_NOT_LOADED =
+    "Таблицу точек XLSX записать нельзя: эта часть страницы не загрузилась. Обновите страницу, когда будет связь.";
+inline constexpr const char* PAGE_WORKBOOK_FAILED =
+    "Таблицу точек XLSX записать не удалось: браузеру не хватило памяти. Закройте другие вкладки или сохраните "
+    "таблицу CSV.";
 
 // The tick labels: their font's size in pixels (of the canvas's own, one to
 // a device pixel at scale 1), and every character they are made of: numbers,
