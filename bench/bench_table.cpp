@@ -1,4 +1,4 @@
-// The table of points of a million rows (a plot of t = 1000 s): written by
+// The table of points of a million rows (a plot of t = 999.999 s): written by
 // the table's writer into memory, as the page collects its pieces, and saved
 // through the save dialog's own path into a file (written whole, reaching the
 // disk). scripts/bench-web sets the page's figure for the same table beside
@@ -19,16 +19,16 @@
 
 namespace {
 
-// V = 10 at 45°, m = 1 for 1000 s, as Plot would keep it: 1 000 001 points.
+// V = 10 at 45°, m = 1 for 999.999 s, as Plot keeps it: 1 000 000 points, each a row.
 void keepLongPlot()
 {
     zarvelon::forgetPlots();
     zarvelon::PlotEntry plot;
     plot.inputs.V = 10;
     plot.inputs.A = 45;
-    plot.inputs.t = 1000;
+    plot.inputs.t = 999.999;
     plot.inputs.m = 1;
-    plot.points = 1'000'001;
+    plot.points = 1'000'000;
     zarvelon::addPlot(plot);
 }
 
