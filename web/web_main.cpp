@@ -161,7 +161,8 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_draw_print_chart()
 {
     constexpr std::size_t STRETCH = 16384;
     const std::size_t count = web::drawingRecord().items().size();
-    zarvelon::startProgress(zarvelon::page::PRINT_TITLE, zarvelon::page::PROGRESS_LABEL);
+    zarvelon::startProgress(std::string(zarvelon::window::dialogTitle(zarvelon::window::PRINT_CHART)),
+                            zarvelon::page::PROGRESS_LABEL);
     bool going = true;
     for (std::size_t from = 0; from < count && going; from += STRETCH) {
         const std::size_t to = std::min(count, from + STRETCH);

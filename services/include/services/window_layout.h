@@ -272,6 +272,14 @@ inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать график�
 // SAVE_TABLE and SAVE_WORKBOOK.
 inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK,     &SAVE_CHART,
                                                       &SAVE_TABLE, &SAVE_WORKBOOK, &PRINT_CHART};
+// The dialog an item opens is titled by the item, less the «…» that says a
+// dialog follows: «Печать графика…» opens «Печать графика».
+constexpr std::string_view dialogTitle(const MenuItem& item)
+{
+    constexpr std::string_view ELLIPSIS = "…";
+    const std::string_view text = item.text;
+    return text.ends_with(ELLIPSIS) ? text.substr(0, text.size() - ELLIPSIS.size()) : text;
+}
 
 // The title of the messages about saving, and what they say when there is no
 // point to write out; the same on the desktop and in the page. The progress
