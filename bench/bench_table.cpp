@@ -1,8 +1,8 @@
 // The table of points of a million rows (a plot of t = 999.999 s): written by
 // the table's writer into memory, as the page collects its pieces, and saved
 // through the save dialog's own path into a file (written whole, reaching the
-// disk). scripts/bench-web sets the page's figure for the same table beside
-// the first.
+// disk), as a CSV and as a workbook. scripts/bench-web sets the page's
+// figures for the same table beside them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,7 +14,8 @@
 #include "chart/plot_list.h"
 #include "failure.h"
 #include "outputs/point_table.h"
-#include "ui/chart_export.h"
+#include "ui/canvas.h"
+#include "ui/chart_file.h"
 #include "ui/form1.h"
 
 namespace {
@@ -54,7 +55,7 @@ void saved(benchmark::State& state, ChartFormat format, const char* name)
     keepLongPlot();
     const QString path = folder.filePath(QString::fromUtf8(name));
     for (auto _ : state)
-        if (!saveChart(window, path, format)) {
+        if (!saveChart(*window.canvas(), path, format)) {
             failBenchmark(state, "the file was not saved");
             return;
         }
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     };
     add("table/csv written", written);
     add("table/csv saved", saved, ChartFormat::Csv, "траектория.csv");
+    add("table/xlsx saved", saved, ChartFormat::Xlsx, "траектория.xlsx");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return benchmarkFailed() ? 1 : 0;

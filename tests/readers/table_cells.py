@@ -5,7 +5,10 @@ field that holds a comma in quotes, decimal commas); a workbook by openpyxl,
 as a script of a teacher's would. check() compares every cell of a workbook
 with the CSV's value to the CSV's own digits (15 significant ones, τ to the
 step's decimals): each must be a number, within 0.6 of the unit of the CSV's
-last digit, which its rounding to those digits leaves at most half of.
+last digit, which its rounding to those digits leaves at most half of (the
+workbook's 16 digits another twentieth); a workbook that LibreOffice wrote
+again, rounding each value it read to 15 digits once more, within 1.5
+(a unit, and the doubles' own spacing).
 
 Run as a script, `table_cells.py WORKBOOK CSV [OTHER_WORKBOOK]`, it prints
 each problem and exits 1 when there is one; a third argument is another
@@ -49,8 +52,9 @@ def workbook_sheets(path):
         book.close()
 
 
-def check(workbook_rows, csv_table, limit=10):
-    """The problems found, at most `limit` of them: every cell as the CSV's."""
+def check(workbook_rows, csv_table, units=0.6, limit=10):
+    """The problems found, at most `limit` of them: every cell as the CSV's,
+    within `units` of its last digit."""
     problems = []
     header, rows = csv_table[0], csv_table[1:]
     if [str(cell) for cell in workbook_rows[0]] != header:
@@ -62,7 +66,7 @@ def check(workbook_rows, csv_table, limit=10):
             value, unit = csv_number(text)
             if isinstance(cell, bool) or not isinstance(cell, (int, float)):
                 problems.append(f"row {number}, column {column + 1}: {cell!r} is no number (the CSV has {text})")
-            elif not (abs(cell - value) <= 0.6 * unit or (math.isnan(cell) and math.isnan(value))):
+            elif not (abs(cell - value) <= units * unit or (math.isnan(cell) and math.isnan(value))):
                 problems.append(f"row {number}, column {column + 1}: {cell!r} against the CSV's {text}")
         if len(problems) >= limit:
             break

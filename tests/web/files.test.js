@@ -112,7 +112,8 @@ describe("save, print and the guide", () => {
       assert.deepEqual(await readdir(folder), ["траектория.xlsx"], "only the workbook, once");
       await waitAtRest(page);
       const clicks = ["Command6=20;10;2;1", "Command4", "Command4"];
-      assert.equal(await workbookProblems(workbook, await desktopTable(fields, clicks)), "");
+      assert.equal(await workbookProblems(workbook, await desktopTable(fields, clicks),
+        await desktopTable(fields, clicks, "desktop.xlsx")), "");
     });
     assert.deepEqual(page.problems, []);
     await page.close();
