@@ -39,10 +39,10 @@ char* field(char* at, Put&& put)
 std::string header()
 {
     std::string out(BYTE_ORDER_MARK);
-    for (const char* name : window::TABLE_COLUMNS) {
-        if (name != window::TABLE_COLUMNS[0])
+    for (std::size_t column = 0; column < std::size(window::TABLE_COLUMNS); ++column) {
+        if (column > 0)
             out += ';';
-        const std::string_view text = name;
+        const std::string_view text = window::TABLE_COLUMNS[column];
         if (text.find(',') != std::string_view::npos)
             (out += '"').append(text) += '"';
         else
