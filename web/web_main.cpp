@@ -199,10 +199,11 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_setup_fragment()
 // character beyond it, however long the address.
 EMSCRIPTEN_KEEPALIVE int zarvelon_setup_limit() { return int(zarvelon::MAX_SETUP_FRAGMENT); }
 
-// The page opened with a fragment: the fields and the scale it carries, shown.
+// The page opened with a fragment, or given a new one: the fields and the
+// scale it carries, shown as a page opened by it shows them.
 EMSCRIPTEN_KEEPALIVE void zarvelon_open_setup(const char* text)
 {
-    zarvelon::openSetup(text);
+    zarvelon::openSetupAfresh(text);
     web::presentCanvas();
 }
 

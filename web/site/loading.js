@@ -3,7 +3,7 @@
 // meanwhile, Plot's warm-up); and the site kept for offline use by the
 // service worker.
 import { port } from "./port.js";
-import { engine, engineMade, atRest, say, sayLoadFailed } from "./engine.js";
+import { engine, engineMade, atRest, rested, say, sayLoadFailed } from "./engine.js";
 import { wireWindow, engineSettled, describeChart } from "./buttons.js";
 import { openSetupLink } from "./setup-link.js";
 import { fetchWithTheEngine, holdAll } from "./later.js";
@@ -29,7 +29,7 @@ function warmUp() {
 
 function engineReady(made) {
   engineMade(made);
-  port.state.busy = false;
+  rested();
   say("");
   openSetupLink();
   describeChart();
