@@ -295,7 +295,7 @@ inline constexpr MenuItem SAVE_WORKBOOK{"save-workbook", "Сохранить т�
 inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
 // The page's menu, in order; the desktop's is the same without COPY_LINK,
 // SHOW_QR, SAVE_TABLE and SAVE_WORKBOOK.
-inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK,  &SHOW_QR,       &SAVE_CHART,
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK,     &SHOW_QR,    &SAVE_CHART,
                                                       &SAVE_TABLE, &SAVE_WORKBOOK, &PRINT_CHART};
 // The dialog an item opens is titled by the item, less the «…» that says a
 // dialog follows: «Печать графика…» opens «Печать графика».
