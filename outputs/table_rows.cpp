@@ -52,21 +52,4 @@ std::string thinnedTableNote(const TableRows& rows)
                           : std::string();
 }
 
-// The C libraries' hypot differ in the last digit, and both programs must
-// write the same table: IEEE arithmetic rounds the basic operations alike
-// everywhere. Scaled where a square would overflow or vanish.
-double tableSpeed(const Point& v)
-{
-    if (std::isnan(v.x) || std::isnan(v.y))
-        return std::abs(v.x + v.y);
-    const double large = std::max(std::abs(v.x), std::abs(v.y));
-    if (large == 0 || std::isinf(large))
-        return large;
-    if (large > 1e150 || large < 1e-150) {
-        const double x = v.x / large, y = v.y / large;
-        return large * std::sqrt(x * x + y * y);
-    }
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 } // namespace zarvelon

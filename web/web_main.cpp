@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "calc/calculation.h"
 #include "calc/quantity.h"
 #include "outputs/chart_description.h"
+#include "outputs/path_readout.h"
 #include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/scale.h"
@@ -68,6 +70,24 @@ zarvelon::page::Advance pageAdvance(bool bold)
 
 std::string state;
 std::string fragment;
+
+// A point of the path for the page: whether there is one, its pixel on the
+// canvas and its words, as the page reads them from memory.
+struct PathPointView {
+    std::int32_t found, x, y;
+    const char* words;
+} pathView;
+static_assert(sizeof(PathPointView) == 16 && offsetof(PathPointView, words) == 12);
+std::string pathWords;
+
+constexpr zarvelon::CanvasImage CANVAS_IMAGE{web::CANVAS_WIDTH, web::CANVAS_HEIGHT};
+
+const PathPointView* viewOf(const std::optional<zarvelon::PathPoint>& at, std::string words)
+{
+    pathWords = std::move(words);
+    pathView = {at ? 1 : 0, at ? at->point.pixel.x : 0, at ? at->point.pixel.y : 0, pathWords.c_str()};
+    return &pathView;
+}
 
 } // namespace
 
@@ -117,6 +137,26 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_coordinates(int x, int y)
 {
     tip = web::coordinatesAtPixel(x, y);
     return tip.c_str();
+}
+
+// The drawn point of a plot within `radius` canvas pixels of the pixel
+// (x, y), for the tooltip's line; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const PathPointView* zarvelon_path_point(int x, int y, double radius)
+{
+    const auto reading = zarvelon::pointUnder(CANVAS_IMAGE, {x, y}, radius);
+    return reading ? viewOf(reading->point, zarvelon::readingWords(*reading)) : viewOf(std::nullopt, {});
+}
+
+// A key pressed on the chart (its KeyboardEvent.key, Shift held or not):
+// null when it is none of the walk's keys, else where the walk stands after
+// its step, with the words to say; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const PathPointView* zarvelon_walk_key(const char* key, int shift)
+{
+    const auto step = zarvelon::walkStepOfKey(key, shift != 0);
+    if (!step)
+        return nullptr;
+    const auto at = zarvelon::walkPath(*step, CANVAS_IMAGE);
+    return viewOf(at, at ? zarvelon::pointWords(*at) : std::string());
 }
 
 // The printed page's texts as the desktop's page has them, one a line: the

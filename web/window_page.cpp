@@ -102,6 +102,8 @@ std::string windowControls()
             // a screen reader is told of when it changes, then what it is.
             "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
             "      <div id=\"chart-usage\" class=\"visually-hidden\">" + htmlEscaped(chart.description) + "</div>\n" +
+            // The point of the path walked to, said politely.
+            "      <div id=\"path-said\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
             "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
             htmlEscaped(alone.name) + "\"\n              aria-description=\"" + htmlEscaped(alone.description) + "\">" +
             "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
@@ -274,6 +276,11 @@ std::map<std::string, std::string> words()
         {"FRAME_COLOUR", css(window::CHART.frameColour)},
         {"CANVAS_WIDTH", std::to_string(window::CANVAS.width)},
         {"CANVAS_HEIGHT", std::to_string(window::CANVAS.height)},
+        {"POINTER_REACH", number(window::POINTER_REACH)},
+        {"FINGER_REACH_PX", number(window::FINGER_REACH_PX)},
+        {"PATH_MARK_PX", std::to_string(window::PATH_MARK_PX)},
+        {"PATH_MARK_LINE_PX", std::to_string(window::PATH_MARK_LINE_PX)},
+        {"PATH_MARK", css(window::PATH_MARK)},
     };
 }
 

@@ -11,6 +11,7 @@
 #include "calc/motion.h"
 #include "chart/plot_list.h"
 #include "chart/tau_steps.h"
+#include "outputs/point_values.h"
 
 namespace zarvelon {
 
@@ -51,9 +52,6 @@ struct TableRow {
     double speed; // |v|
 };
 
-// |v| by the basic operations alone (see the definition).
-double tableSpeed(const Point& velocity);
-
 // Every row in turn to onRow(const TableRow&), and onProgress(fraction of
 // the points passed) at most every TABLE_REPORT_EVERY points, between two
 // rows far apart too; once onProgress returns false nothing more is walked.
@@ -85,7 +83,7 @@ bool walkTableRows(const std::vector<PlotEntry>& plots, OnRow&& onRow, OnProgres
                     return false;
             }
             const Point velocity = flight.velocityAt(tau);
-            onRow(TableRow{n + 1, tau, flight.at(tau), velocity, tableSpeed(velocity)});
+            onRow(TableRow{n + 1, tau, flight.at(tau), velocity, speed(velocity)});
             if (++row < rows.count())
                 wanted = rows.point(row);
             if (at - reported >= TABLE_REPORT_EVERY && !report(at))
