@@ -4,32 +4,29 @@
 #include <cmath>
 #include <cstdio>
 
-#if __has_include(<charconv>)
-#include <charconv>
-#endif
-
+#include "calc/decimal_text.h"
 #include "calc/numeric_rules.h"
 #include "calc/quantity.h"
 #include "chart/tau_steps.h"
 
 namespace zarvelon {
 
-// Where the standard library has it, to_chars: the same characters as
-// printf's, by the standard's definition, several times faster, which a
-// table of a million rows shows.
+// The exact integer formatting for what the table writes (15 digits, fixed
+// to 6 decimals), the C library beyond it; always the same characters.
 void appendNumber(std::string& out, double value, bool fixed, int digits, char decimalPoint)
 {
-    char text[400]; // %.3f of the largest double
-    int length;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto format = fixed ? std::chars_format::fixed : std::chars_format::general;
-    length = int(std::to_chars(text, text + sizeof text, value, format, digits).ptr - text);
-#else
-    length = fixed ? std::snprintf(text, sizeof text, "%.*f", digits, value)
-                   : std::snprintf(text, sizeof text, "%.*g", digits, value);
-#endif
-    for (int i = 0; i < length; ++i)
-        out += text[i] == '.' || text[i] == ',' ? decimalPoint : text[i];
+    char text[DECIMAL_TEXT_ROOM];
+    const char* end = fixed && digits <= 6 ? putFixedText(text, value, digits, decimalPoint)
+                      : !fixed && digits == 15 ? putDecimalText15(text, value, decimalPoint)
+                                               : nullptr;
+    if (!end) {
+        const int length = fixed ? std::snprintf(text, sizeof text, "%.*f", digits, value)
+                                 : std::snprintf(text, sizeof text, "%.*g", digits, value);
+        std::replace(text, text + std::max(length, 0), '.', decimalPoint);
+        std::replace(text, text + std::max(length, 0), ',', decimalPoint);
+        end = text + std::max(length, 0);
+    }
+    out.append(text, std::size_t(end - text));
 }
 
 // By the basic operations alone, which IEEE arithmetic rounds alike

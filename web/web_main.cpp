@@ -5,7 +5,9 @@
 // zarvelon_drawing, zarvelon_drawing_text, zarvelon_draw_print_chart), the
 // chart described (zarvelon_chart_state), the setup a link carries
 // (zarvelon_setup_fragment, zarvelon_setup_limit, zarvelon_open_setup), and
-// the table of points (zarvelon_point_table).
+// the table of points (zarvelon_point_table, zarvelon_table_note), with what
+// the workbook of it is made from and its progress as the page's second
+// engine writes it (zarvelon_table_source, zarvelon_follow_task).
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/calculation.h"
 #include "calc/quantity.h"
@@ -33,6 +36,7 @@
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "services/window_texts.h"
+#include "table_source.h"
 #include "web_canvas.h"
 
 // The page's side (web_imports.js): how wide a text is, in points, in the
@@ -91,6 +95,10 @@ extern "C" {
 
 // The page's side (web_imports.js).
 void js_table_piece(const char* piece, std::size_t length);
+// A task of the page's, in a worker: 1 at its next word or in a while, 0
+// once it has ended; and the fraction it last said it had done (NaN: busy).
+int js_task_wait();
+double js_task_fraction();
 
 // A button by its name: the handler it runs, then the canvas shown once.
 EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
@@ -250,6 +258,47 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
     if (outcome == zarvelon::TableOutcome::NoPoints)
         zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
     return outcome == zarvelon::TableOutcome::Written;
+}
+
+// After the CSV is downloaded: a thinned table says so in a message.
+EMSCRIPTEN_KEEPALIVE void zarvelon_table_note()
+{
+    const std::string note = zarvelon::pointTableNote();
+    if (!note.empty())
+        zarvelon::showMessage(note, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+}
+
+// What the workbook of the table is made from, for the page to hand to its
+// second engine: a view of the doubles of table_source.h, valid until the
+// next call; without a point a message says so, and there are none.
+struct TableSourceView {
+    const double* doubles;
+    std::uint32_t plots;
+};
+EMSCRIPTEN_KEEPALIVE const TableSourceView* zarvelon_table_source()
+{
+    static std::vector<double> doubles;
+    static TableSourceView view;
+    const std::vector<zarvelon::PlotEntry>& plots = zarvelon::plotsSinceClear();
+    const bool any = zarvelon::pointTableSize() > 0;
+    if (!any)
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+    doubles = any ? web::tableSource(plots) : std::vector<double>();
+    view = {doubles.data(), any ? std::uint32_t(plots.size()) : 0};
+    return &view;
+}
+
+// The workbook's progress as its worker tells it, under the progress policy,
+// with «Отмена». 1 once the task has ended by itself, 0 when cancelled (the
+// page then ends the worker).
+EMSCRIPTEN_KEEPALIVE int zarvelon_follow_task()
+{
+    zarvelon::startProgress(zarvelon::window::SAVING_TITLE, zarvelon::window::TABLE_PROGRESS_LABEL);
+    bool going = true;
+    while (going && js_task_wait())
+        going = zarvelon::reportProgress(js_task_fraction());
+    zarvelon::finishProgress();
+    return going ? 1 : 0;
 }
 
 } // extern "C"

@@ -332,11 +332,12 @@ inline constexpr MenuItem COPY_LINK{"copy-link", "Копировать ссыл�
 inline constexpr MenuItem SHOW_QR{"show-qr", "Показать QR-код"};
 inline constexpr const char* QR_NAME = "QR-код ссылки на опыт";
 inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
+inline constexpr MenuItem SAVE_WORKBOOK{"save-workbook", "Сохранить таблицу точек XLSX"};
 inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
 // The page's menu, in order; the desktop's is the same without COPY_LINK,
-// SHOW_QR and SAVE_TABLE.
-inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SHOW_QR, &SAVE_CHART,
-                                                      &SAVE_TABLE, &PRINT_CHART};
+// SHOW_QR, SAVE_TABLE and SAVE_WORKBOOK.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK,     &SHOW_QR,    &SAVE_CHART,
+                                                      &SAVE_TABLE, &SAVE_WORKBOOK, &PRINT_CHART};
 // The dialog an item opens is titled by the item, less the «…» that says a
 // dialog follows: «Печать графика…» opens «Печать графика».
 constexpr std::string_view dialogTitle(const MenuItem& item)
@@ -353,16 +354,31 @@ inline constexpr const char* SAVING_TITLE = "Сохранение графика
 inline constexpr const char* NO_TABLE_TEXT =
     "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
 inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
-// The table's header row: the plot's number and τ, then the other columns;
-// a thinned table says between them which rows it keeps (%1: every how
-// many-th point, %2: of how many).
-inline constexpr const char* TABLE_FIRST_COLUMNS = "№ графика;Время τ, с";
-inline constexpr const char* TABLE_THINNED = " (в таблице каждая %1-я из %2 точек)";
-inline constexpr const char* TABLE_OTHER_COLUMNS = ";x, м;y, м;vx, м/с;vy, м/с;|v|, м/с";
+// The table's columns, its header row in every file: the plot's number, τ,
+// x, y and the velocity's components and size, each with its unit.
+inline constexpr const char* TABLE_COLUMNS[] = {"№ графика", "Время τ, с", "x, м", "y, м", "vx, м/с", "vy, м/с",
+                                                "|v|, м/с"};
+// A thinned table says so, beside it and never in it: in the message after a
+// CSV is saved and on the workbook's second sheet, named TABLE_NOTE_SHEET
+// (%1: the rows, %2: the points of the plots).
+inline constexpr const char* TABLE_THINNED =
+    "Точек больше, чем строк в таблице: в ней %1 строк из %2 точек всех построений, взятых через равные "
+    "промежутки; первая и последняя точки в таблице есть.";
+inline constexpr const char* TABLE_SHEET = "Точки";
+inline constexpr const char* TABLE_NOTE_SHEET = "Примечание";
 
 // The names a saved chart and a saved table are offered under.
 inline constexpr const char* CHART_FILE_NAME = "траектория.png";
 inline constexpr const char* TABLE_FILE_NAME = "траектория.csv";
+inline constexpr const char* WORKBOOK_FILE_NAME = "траектория.xlsx";
+// The page writes the workbook with a part of its own, fetched and kept
+// offline as any other; when it is not there or runs out of memory, one of
+// these says so.
+inline constexpr const char* PAGE_WORKBOOK_NOT_LOADED =
+    "Таблицу точек XLSX записать нельзя: эта часть страницы не загрузилась. Обновите страницу, когда будет связь.";
+inline constexpr const char* PAGE_WORKBOOK_FAILED =
+    "Таблицу точек XLSX записать не удалось: браузеру не хватило памяти. Закройте другие вкладки или сохраните "
+    "таблицу CSV.";
 
 // The tick labels: their font's size in pixels (of the canvas's own, one to
 // a device pixel at scale 1), and every character they are made of: numbers,
