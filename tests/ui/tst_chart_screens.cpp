@@ -123,9 +123,8 @@ QByteArray recordDigest(const zarvelon::DrawingRecord& record)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// Whether the screen shows, inside the frame, the image at its own device
-// pixels: each pixel of it on as many as the screen has to one of the image,
-// or the one of those it has room for.
+// Whether the screen shows, inside the frame, the image scaled to the
+// screen's device pixels: pixel for pixel where the ratios are the same.
 bool screenShowsTheImage(Canvas& canvas)
 {
     const QImage shown = canvas.grab(canvas.contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -159,16 +158,18 @@ bool ringAroundADrawnPixel(Canvas& canvas)
     return false;
 }
 
-// What a user gets of the chart: its image, its record, a PNG saved of it,
-// the tooltip over the first plot and the walk's words.
+// What a user gets of the chart: what the screen shows, its image, its
+// record, a PNG saved of it, the tooltip over the first plot, the walk's
+// words and its ring.
 struct Seen {
+    bool shown = false;
     QImage image;
+    bool savedAsIs = false;
     QByteArray record;
     qsizetype items = 0;
     QString coordinates;
     QString tip;
     QStringList walked;
-    bool shown = false;
 };
 
 Seen seen(Form1& w, const QString& png)
@@ -190,9 +191,8 @@ Seen seen(Form1& w, const QString& png)
     // The first plot's top, inside the chart.
     seen.walked << (ringAroundADrawnPixel(canvas) ? "ring around a drawn pixel" : "ring elsewhere");
     QTest::keyClick(&canvas, Qt::Key_Escape);
-    if (!saveChart(canvas, png, ChartFormat::Png) ||
-        QImage(png).convertToFormat(QImage::Format_RGB32) != canvas.image())
-        seen.walked << "the saved PNG is not the image";
+    seen.savedAsIs = saveChart(canvas, png, ChartFormat::Png) &&
+                     QImage(png).convertToFormat(QImage::Format_RGB32) == canvas.image();
     return seen;
 }
 
@@ -207,6 +207,8 @@ void compareSeen(const Seen& actual, const Seen& expected)
     QCOMPARE(actual.walked, expected.walked);
     QVERIFY(actual.shown);
     QVERIFY(expected.shown);
+    QVERIFY(actual.savedAsIs);
+    QVERIFY(expected.savedAsIs);
 }
 
 } // namespace
@@ -299,7 +301,7 @@ void TestChartScreens::clearedChartTakesTheNewScreensPixels()
     moveTo(w, "projector");
     click(w, "Command5");
     w.canvas()->repaint();
-    QCOMPARE(w.canvas()->image().size(), w.canvas()->contentsRect().size() * 2);
+    QCOMPARE(w.canvas()->image().size(), w.canvas()->contentsRect().size() * screenNamed("projector")->devicePixelRatio());
     QCOMPARE(w.canvas()->coordinatesAt(widgetPosOf(*w.canvas(), 3.5, 2.3)), clearedCoordinates);
     click(w, "Command4");
     compareSeen(seen(w, folder.filePath("moved.png")), expected);
