@@ -27,6 +27,12 @@ function warmUp() {
   });
 }
 
+// The engine's blank canvas on the page's, which is white beneath it until
+// then: once the page is idle, and a click made meanwhile has been answered.
+function showCanvas() {
+  whenIdle(() => (atRest() ? engine._zarvelon_show_canvas() : showCanvas()));
+}
+
 function engineReady(made) {
   engineMade(made);
   port.state.busy = false;
@@ -36,6 +42,7 @@ function engineReady(made) {
   document.documentElement.classList.remove("loading");
   settle();
   engineSettled(true);
+  showCanvas();
   fetchWithTheEngine();
   warmUp();
   // Every file of the site kept for the next visit without the network,
