@@ -3,6 +3,7 @@
 // meanwhile, Plot's warm-up); and the site kept for offline use by the
 // service worker.
 import { port } from "./port.js";
+import createEngine from "./zarvelon-engine.js";
 import { engine, engineMade, atRest, say, sayLoadFailed } from "./engine.js";
 import { wireWindow, engineSettled, describeChart } from "./buttons.js";
 import { openSetupLink } from "./setup-link.js";
@@ -43,7 +44,8 @@ function engineReady(made) {
   settle();
   engineSettled(true);
   showCanvas();
-  fetchWithTheEngine();
+  // Once the page has had its answer shown.
+  whenIdle(fetchWithTheEngine);
   warmUp();
   // Every file of the site kept for the next visit without the network,
   // fetched once the page is up rather than beside its own files.
@@ -74,22 +76,32 @@ function engineCode() {
     }).then((bytes) => WebAssembly.compile(bytes)));
 }
 
+// The line that says the engine is loading, where it has not come by the
+// end of this task: with its code compiled in time, as it mostly is, the
+// window takes no other look meanwhile.
+function sayLoadingLater() {
+  setTimeout(() => {
+    if (engine || failed)
+      return;
+    document.documentElement.classList.add("loading");
+    say(@LOADING_JS@);
+  });
+}
+
 async function loadEngine() {
-  document.documentElement.classList.add("loading");
-  say(@LOADING_JS@);
   const code = engineCode();
+  sayLoadingLater();
   // The engine's loader leaves a failed fetch of its .wasm unhandled.
   window.addEventListener("unhandledrejection", engineFailed);
   try {
-    const { default: createEngine } = await import("./zarvelon-engine.js");
     // The engine's imports reach the page through its `port` setting; its
-    // code is the one compiled above.
+    // code is the one compiled above, instantiated as soon as it is there,
+    // so that a click made as the page is parsed finds the engine made.
     engineReady(await createEngine({
       port,
       onAbort: engineFailed,
       instantiateWasm(imports, receive) {
-        code.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
-          .catch(engineFailed);
+        code.then((compiled) => receive(new WebAssembly.Instance(compiled, imports), compiled)).catch(engineFailed);
         return {};
       },
     }));
