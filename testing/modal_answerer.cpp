@@ -6,10 +6,17 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 
 namespace {
 constexpr int POLL_MS = 10;
 constexpr int GIVE_UP_POLLS = 100; // 1 s with an unexpected dialog open
+
+QWidget* openModal()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::activeModalWidget();
+}
 
 QStringList buttonTexts(QWidget* dialog)
 {
@@ -77,18 +84,34 @@ void ModalAnswerer::cancelProgress()
 
 void ModalAnswerer::handle(Step step) { steps_.push_back(std::move(step)); }
 
+// The open modal widget or popup, when it is one the front step is to
+// handle; which it then has. A dialog just answered can still be the active
+// one for a moment.
+bool ModalAnswerer::answerOpen(QWidget* modal)
+{
+    if (!modal || modal == lastHandled_ || steps_.empty())
+        return false;
+    const QScopedValueRollback<bool> inStep(inStep_, true);
+    if (!steps_.front()(modal))
+        return false;
+    steps_.pop_front();
+    lastHandled_ = modal;
+    idlePolls_ = 0;
+    return true;
+}
+
+void ModalAnswerer::answerNow()
+{
+    // A step's own work can report progress, whose clock asks again.
+    if (!inStep_)
+        answerOpen(openModal());
+}
+
 void ModalAnswerer::poll()
 {
-    QWidget* modal = QApplication::activePopupWidget();
-    if (!modal)
-        modal = QApplication::activeModalWidget();
-    // A dialog just answered can still be the active one for a moment.
-    if (modal && modal != lastHandled_ && !steps_.empty() && steps_.front()(modal)) {
-        steps_.pop_front();
-        lastHandled_ = modal;
-        idlePolls_ = 0;
+    QWidget* modal = openModal();
+    if (answerOpen(modal))
         return;
-    }
     if (!modal || modal == lastHandled_) {
         idlePolls_ = 0;
         return;

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +15,7 @@
 #include "ui/canvas.h"
 #include "ui/form1.h"
 #include "ui/guide.h"
+#include "ui/progress_clock.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
@@ -31,9 +31,8 @@ const QString CANCEL_TEXT = QString::fromUtf8(zarvelon::window::CANCEL_TEXT);
 
 // The progress of a long plot: the policy says when the dialog shows and
 // what its bar says; the screen is brought up to date at each refresh.
-QElapsedTimer progressClock;
 struct Progress {
-    zarvelon::ProgressPolicy policy{[] { return double(progressClock.elapsed()); }};
+    zarvelon::ProgressPolicy policy{zarvelon::progressClockMs};
     QString title, label;
     std::unique_ptr<QProgressDialog> dialog;
 } progress;
@@ -186,8 +185,6 @@ void startProgress(const std::string& title, const std::string& label)
     progress.title = QString::fromUtf8(title);
     progress.label = QString::fromUtf8(label);
     progress.dialog.reset();
-    if (!progressClock.isValid())
-        progressClock.start();
     progress.policy.start();
 }
 

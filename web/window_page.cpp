@@ -230,6 +230,7 @@ std::map<std::string, std::string> words()
         {"GUIDE_FIND_LABEL", htmlEscaped(window::GUIDE.findLabel)},
         {"GUIDE_FIND_NAME", htmlEscaped(window::GUIDE.findName)},
         {"GUIDE_FIND_HINT", htmlEscaped(window::GUIDE.findHint)},
+        {"GUIDE_TOUCH_FIND_HINT", htmlEscaped(window::GUIDE.touchFindHint)},
         {"GUIDE_NOT_FOUND", htmlEscaped(window::GUIDE.notFound)},
         {"GUIDE_CLOSE", htmlEscaped(window::GUIDE.close)},
         {"FINGER_PX", std::to_string(window::FINGER_PX)},

@@ -10,7 +10,9 @@
 
 #include "calc/motion.h"
 #include "chart/plot.h"
+#include "progress/progress_policy.h"
 
+#include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/form1.h"
@@ -498,13 +500,14 @@ void TestCanvas::longPlotCanBeCancelled_data()
 {
     QTest::addColumn<QString>("flight");
     QTest::addColumn<bool>("busy"); // the bar moves to and fro instead of counting
-    QTest::newRow("3e5 s: the bar counts the flight done") << "3e5" << false;
+    QTest::newRow("1e4 s: the bar counts the flight done") << "1e4" << false;
     QTest::newRow("1e300 s: too long for the bar to move, it shows it is busy") << "1e300" << true;
 }
 
 // A diagonal straight line (the force cancels gravity) that meets the far
-// corner after 2.8e8 points, some seconds: the progress dialog comes up after
-// half a second and its Cancel stops the plot long before.
+// corner after 9.9e6 points: its progress dialog comes up at the first
+// report, half a second on, and Cancel there, pressed at the next report,
+// stops the plot long before.
 void TestCanvas::longPlotCanBeCancelled()
 {
     QFETCH(QString, flight);
@@ -512,7 +515,7 @@ void TestCanvas::longPlotCanBeCancelled()
     Form1 w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    setScaleThroughTheWindow(w, {"2e5", "2e5", "2e5", "2e5"});
+    setScaleThroughTheWindow(w, {"7e3", "7e3", "7e3", "7e3"});
     typeFlight(w, {"1", "45", "", "", flight, "9.8", "90", "1", ""});
 
     ModalAnswerer answerer;
@@ -531,7 +534,10 @@ void TestCanvas::longPlotCanBeCancelled()
         dialog->cancel();
         return true;
     });
-    click(w, "Command4");
+    {
+        const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&answerer] { answerer.answerNow(); });
+        click(w, "Command4");
+    }
     QVERIFY(answerer.allAnswered());
     QCOMPARE(title, QString("Построение графика"));
     QVERIFY(buttons.contains("Отмена"));

@@ -10,7 +10,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "progress/progress_policy.h"
 #include "chart_export_support.h"
+#include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
 #include "ui/chart_export.h"
@@ -464,8 +466,8 @@ void fillRecord(Form1& w)
 
 } // namespace
 
-// A record full to its bound takes seconds to paint: its progress shows, with «Отмена», and Cancel leaves no
-// file and says nothing more; in the print preview it closes the preview.
+// A record full to its bound takes seconds to paint: its progress shows at the first report, with «Отмена»,
+// and Cancel at the next leaves no file and says nothing more; in the print preview it closes the preview.
 void TestChartPage::cancelledPageLeavesNothing_data()
 {
     QTest::addColumn<bool>("preview");
@@ -506,10 +508,13 @@ void TestChartPage::cancelledPageLeavesNothing()
         });
     }
     answerer.cancelProgress();
-    if (preview)
-        printChart(w);
-    else
-        QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
+    {
+        const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&answerer] { answerer.answerNow(); });
+        if (preview)
+            printChart(w);
+        else
+            QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
+    }
     QCOMPARE(entries(folder.path()), QStringList());
     // The progress came and was cancelled; no message and no preview stayed open.
     QVERIFY(answerer.allAnswered());

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 
 #include "chart/plot_list.h"
+#include "progress/progress_policy.h"
 #include "chart_export_support.h"
+#include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
 #include "ui/chart_export.h"
 #include "ui/form1.h"
@@ -43,8 +45,9 @@ void TestChartTable::tableOfThePlottedPoints()
     QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
 }
 
-// A table long enough to show its progress, cancelled there: the file that
-// stood under the name is as it was, and nothing is left beside it.
+// A table of some reports, its progress shown at the first and cancelled at
+// the next: the file that stood under the name is as it was, and nothing is
+// left beside it.
 void TestChartTable::cancelledTableLeavesTheOldFile()
 {
     QTemporaryDir folder;
@@ -55,10 +58,11 @@ void TestChartTable::cancelledTableLeavesTheOldFile()
     w.show();
     plotExample(w);
     zarvelon::PlotEntry longPlot = zarvelon::plotsSinceClear().back();
-    longPlot.points = 20'000'000'000; // minutes of stepping τ
+    longPlot.points = 1'000'000;
     zarvelon::addPlot(longPlot);
     ModalAnswerer answerer;
     answerer.cancelProgress();
+    const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&answerer] { answerer.answerNow(); });
     QVERIFY(!saveChart(w, path, ChartFormat::Csv));
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);

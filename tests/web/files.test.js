@@ -8,8 +8,8 @@ import path from "node:path";
 import { promisify } from "node:util";
 import {
   root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, withDownloads, waitAtRest, desktopTable,
-  startLongPlot,
 } from "./page_helpers.js";
+import { stepClock } from "./driven_clock.js";
 import { ENGINE, skipIn } from "./browser.js";
 
 describe("save, print and the guide", () => {
@@ -79,11 +79,15 @@ describe("save, print and the guide", () => {
   });
 
   test("a long table shows its progress; Cancel downloads nothing", async () => {
-    const { page, ended } = await startLongPlot("100000000");
-    await page.click("#progress-cancel");
-    await ended();
+    // 1e8 points, drawn whole with the clock standing: a table of 1 526
+    // reports, each a frame once its progress shows.
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "100000" });
+    await setScale(page);
+    await click(page, "#Command4");
     await withDownloads(page, async ({ folder }) => {
       const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
+      await stepClock(page);
       await page.click("#chart", { button: "right" });
       await page.click("#save-table");
       await page.waitForSelector("#progress[open]", { timeout: 20000 });
@@ -91,7 +95,7 @@ describe("save, print and the guide", () => {
       await page.click("#progress-cancel");
       await page.waitForFunction(async () => !document.getElementById("progress").open &&
         !(await import("./port.js")).port.state.busy, { timeout: 20000 });
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.deepEqual(await page.evaluate(() => ZarvelonProbe.downloads), [], "no download begun");
       assert.deepEqual(await readdir(folder), [], "no file");
       assert.equal(await page.evaluate(() => ZarvelonProbe.handlersDone), done);
     });
@@ -295,9 +299,11 @@ describe("save, print and the guide", () => {
       await setScale(page, ["9999", "9999", "1", "1"]);
       if (i !== 12)
         continue;
-      // Now seconds to draw: the menu's print shows the engine's progress,
-      // and Cancel, pressed as soon as it shows, prints nothing.
+      // Now some forty reports to draw: the menu's print shows the engine's
+      // progress at the first, and Cancel, pressed as soon as it shows,
+      // prints nothing.
       await page.evaluate(() => (window.printsAsked = 0));
+      await stepClock(page);
       await printFromMenu();
       const shown = await page.waitForFunction(() => {
         const cancel = document.getElementById("progress-cancel");
@@ -311,6 +317,7 @@ describe("save, print and the guide", () => {
       await waitAtRest(page);
       await page.waitForFunction(() => !document.getElementById("progress").open);
       assert.equal(await page.evaluate(() => window.printsAsked), 0, "nothing printed");
+      await stepClock(page, 0);
     }
     sheet = await printed(page);
     onePage(sheet);
@@ -338,7 +345,11 @@ describe("save, print and the guide", () => {
     await page.keyboard.press("F1");
     await page.waitForSelector("#guide[open]");
     const guide = await readFile(path.join(root, "docs/Инструкция.txt"), "utf8");
-    assert.equal(await page.$eval("#guide-text pre", (e) => e.textContent), guide);
+    // The whole text: its title lines centred by the page (not with spaces), the rest as it is.
+    const shown = await page.$eval("#guide-text", (e) =>
+      ({ title: [...e.querySelectorAll(".guide-heading p")].map((p) => p.textContent), text: e.querySelector("pre").textContent }));
+    assert.ok(guide.endsWith(shown.text) && shown.text.startsWith("Содержание"), shown.text.slice(0, 80));
+    assert.deepEqual(shown.title, guide.slice(0, -shown.text.length).split("\n").map((line) => line.trim()).filter(Boolean));
     assert.equal(await page.evaluate(() => window.find("Модель движения")), true);
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => !document.getElementById("guide").open);

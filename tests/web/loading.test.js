@@ -9,7 +9,7 @@ import {
   canvasDigest,
 } from "./page_helpers.js";
 import { PredefinedNetworkConditions } from "puppeteer-core";
-import { serveSite } from "./site_server.js";
+import { serveSite, serveWithoutCacheHeaders } from "./site_server.js";
 import { installProbe } from "./probe.js";
 import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
 import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
@@ -53,6 +53,23 @@ describe("loading", () => {
       await own.stop();
     }
   });
+
+  // As a link or a bookmark leads to it, from a static host that names no
+  // charset (Python's http.server).
+  test("the guide at its own address is a document of its own: read as UTF-8 whatever the host says, in Russian, with its title",
+    async () => {
+      const host = await serveWithoutCacheHeaders(SITE);
+      try {
+        const page = await newPage();
+        await page.goto(host.origin + "guide.html");
+        assert.deepEqual(await page.evaluate(() => [document.characterSet, document.documentElement.lang, document.title]),
+          ["UTF-8", "ru", "Зарвелон — Инструкция"]);
+        assert.ok((await page.$eval("main", (e) => e.textContent)).includes("Инструкция пользователя"));
+        await page.close();
+      } finally {
+        await host.stop();
+      }
+    });
 
   test("a new build replaces the old one on the next visit and drops its cache", async () => {
     const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-site-"));

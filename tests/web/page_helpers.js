@@ -15,6 +15,7 @@ import { promisify } from "node:util";
 import { launchBrowser, sendDownloadsTo } from "./browser.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
+import { installDrivenClock, stepClock } from "./driven_clock.js";
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
@@ -91,12 +92,14 @@ export async function newPage(permissions = null) {
 
 // A fresh page at the given viewport, its engine loaded and the canvas shown;
 // with permissions, in a browser context of its own that grants only those.
+// Its clock stands still until the test drives it (driven_clock.js).
 export async function openPage(viewport = { width: 1280, height: 1024 }, permissions = null) {
   const page = await newPage(permissions);
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.problems = problems;
   await page.evaluateOnNewDocument(installProbe);
+  await page.evaluateOnNewDocument(installDrivenClock);
   await page.setViewport(viewport);
   await page.goto(origin);
   await waitAtRest(page);
@@ -190,11 +193,13 @@ export async function click(page, selector, answers = [], start = () => page.cli
 export const setScale = (page, answers = ["20", "10", "2", "1"]) => click(page, "#Command6", answers);
 
 // A fresh page plotting the worked example with the given txt5, its progress
-// dialog open; ended() waits (up to 20 s) for the plot's handler to end.
+// dialog open, shown at the first report; every report after it gives the
+// page a frame. ended() waits (up to 20 s) for the plot's handler to end.
 export async function startLongPlot(txt5) {
   const page = await openPage();
   await typeFields(page, { ...WORKED_EXAMPLE, txt5 });
   await setScale(page);
+  await stepClock(page);
   const done = await page.evaluate(() => ZarvelonProbe.handlersDone);
   await page.click("#Command4");
   await page.waitForSelector("#progress[open]", { timeout: 20000 });

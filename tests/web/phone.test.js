@@ -93,6 +93,45 @@ describe("the guide by a tap", () => {
     await page.close();
   });
 
+  // The text file centres its title with spaces for 80 columns, which a
+  // phone's 38 wrapped apart.
+  test("on a phone the guide's title lines stand centred, line by line, and the find line's hint fits it and names no key a phone has not",
+    async () => {
+      const { guide } = await windowTable();
+      const page = await openPage(PHONE);
+      await page.tap("#guide-open");
+      await page.waitForFunction(() => document.querySelector("#guide-text .guide-heading p"));
+      const lines = await page.evaluate(() => {
+        const heading = document.querySelector("#guide-text .guide-heading").getBoundingClientRect();
+        return [...document.querySelectorAll("#guide-text .guide-heading p")].flatMap((p) => {
+          const range = document.createRange();
+          range.selectNodeContents(p);
+          return [...range.getClientRects()].map((r) => ({ text: p.textContent, left: r.left - heading.left, right: heading.right - r.right }));
+        });
+      });
+      assert.ok(lines.length >= 4, JSON.stringify(lines));
+      assert.equal(lines[0].text, "ЗАРВЕЛОН");
+      for (const line of lines)
+        assert.ok(Math.abs(line.left - line.right) <= 10 && line.left >= 0, `not centred: ${JSON.stringify(line)}`);
+
+      const hint = () => page.evaluate(() => {
+        const field = document.getElementById("guide-find"), shown = document.querySelector(".guide-touch-hint");
+        const box = shown.getBoundingClientRect(), line = field.getBoundingClientRect();
+        return {
+          text: getComputedStyle(shown).display === "none" ? null : shown.textContent,
+          fits: shown.scrollWidth <= shown.clientWidth && box.left >= line.left && box.right <= line.right,
+          placeholder: getComputedStyle(field, "::placeholder").color,
+        };
+      });
+      const empty = await hint();
+      assert.deepEqual(empty, { text: guide.touchFindHint, fits: true, placeholder: "rgba(0, 0, 0, 0)" });
+      assert.doesNotMatch(empty.text, /Shift|Esc|Enter/);
+      await page.tap("#guide-find");
+      await page.keyboard.type("м");
+      assert.equal((await hint()).text, null, "gone once something is typed");
+      await page.close();
+    });
+
   test("Help's message offers «Открыть инструкцию» beside ОК, which opens the guide; About's does not", async () => {
     const { guide } = await windowTable();
     const page = await openPage(PHONE);
@@ -113,10 +152,14 @@ describe("the guide by a tap", () => {
     await page.close();
   });
 
-  test("at the desktop, Ctrl+F in the guide goes to its find line", async () => {
+  test("at the desktop, Ctrl+F in the guide goes to its find line, whose hint names its keys", async () => {
     const page = await openPage(DESKTOP);
     await page.keyboard.press("F1");
     await page.waitForSelector("#guide[open]");
+    assert.deepEqual(await page.evaluate(() => [
+      getComputedStyle(document.querySelector(".guide-touch-hint")).display,
+      document.getElementById("guide-find").placeholder,
+    ]), ["none", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск"]);
     await page.keyboard.down("Control");
     await page.keyboard.press("KeyF");
     await page.keyboard.up("Control");

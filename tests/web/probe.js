@@ -13,6 +13,8 @@ export function installProbe() {
     copies: 0,
     // Each link «Копировать ссылку» put in the clipboard.
     links: [],
+    // The name of each file the page began to download.
+    downloads: [],
     warmUps: 0,
     // Where the latest labels went, in canvas pixels: a comparison of the
     // drawing with another canvas leaves them out, as glyphs may differ.
@@ -58,6 +60,14 @@ export function installProbe() {
         });
     }
     return result;
+  };
+
+  // A download: a click on a link that names its file.
+  const clickLink = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function (...args) {
+    if (this.hasAttribute("download"))
+      probe.downloads.push(this.download);
+    return clickLink.apply(this, args);
   };
 
   // The prompt and message box.

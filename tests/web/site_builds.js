@@ -43,12 +43,14 @@ export async function rebuildWorker(folder) {
   await runStep("worker", path.join(root, "web/site/sw.js"), path.join(folder, "sw.js"), [`-DFILES=${files.join(";")}`]);
 }
 
-// The guide made again from its text with `line` put first.
+// The guide made again from its text with `line` put first, in the
+// document the build made.
 export async function rebuildGuide(folder, line) {
   const text = path.join(folder, "guide.txt");
+  const guide = path.join(folder, "guide.html");
   await writeFile(text, line + "\n" + await readFile(path.join(root, "docs/Инструкция.txt"), "utf8"));
   try {
-    await runStep("guide", text, path.join(folder, "guide.html"));
+    await runStep("guide", text, guide, [`-DFRAME=${guide}`]);
   } finally {
     await rm(text);
   }

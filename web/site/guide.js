@@ -7,10 +7,11 @@ const GUIDE_FAILED = @GUIDE_FAILED_JS@;
 // Read once; again after a failure.
 let guideText = null;
 function readGuide() {
-  guideText ??= fetch("guide.html").then((response) => {
+  guideText ??= fetch("guide.html").then(async (response) => {
     if (!response.ok)
       throw new Error(response.statusText);
-    return response.text();
+    // A document of its own, which reads alone too: the dialog takes its title and text.
+    return new DOMParser().parseFromString(await response.text(), "text/html").getElementById("guide-text").innerHTML;
   }).catch((failure) => {
     guideText = null;
     throw failure;

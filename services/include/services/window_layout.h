@@ -233,13 +233,15 @@ struct Guide {
     const char* findLabel;
     const char* findName;
     const char* findHint;
+    const char* touchFindHint; // the page's on a touch screen, which has neither Shift+Enter nor Esc
     const char* notFound;
     const char* close;
     const char* failed; // the page's guide when it could not be fetched
 };
 
 inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
-    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть",
+    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Слово из инструкции",
+    "Не найдено", "Закрыть",
     "Инструкция не загрузилась. Обновите страницу, когда будет связь."};
 
 // The page's names of the message box's icons, for a screen reader.

@@ -42,6 +42,11 @@ public:
     using Step = std::function<bool(QWidget*)>;
     void handle(Step step);
 
+    // Looks at the open dialog now, as the timer does: for a test that acts
+    // at a long task's progress report (testing/driven_clock.h), where the
+    // task could end before the timer's next turn. Nothing while a step runs.
+    void answerNow();
+
     const std::vector<SeenDialog>& seen() const { return seen_; }
     // True when every expected dialog came and nothing else did.
     bool allAnswered() const { return steps_.empty() && !gaveUp_; }
@@ -49,6 +54,7 @@ public:
 private:
     void inputStep(std::optional<QString> text);  // nullopt: Cancel
     void poll();
+    bool answerOpen(QWidget* modal);
 
     std::deque<Step> steps_;
     std::vector<SeenDialog> seen_;
@@ -56,4 +62,5 @@ private:
     QTimer timer_;
     int idlePolls_ = 0;
     bool gaveUp_ = false;
+    bool inStep_ = false;
 };
