@@ -135,7 +135,8 @@ describe("loading", () => {
       else
         request.continue();
     });
-    await page.goto(origin);
+    // Not until loaded: a file held back may hold the load event back too.
+    await page.goto(origin, { waitUntil: "domcontentloaded" });
     for (let i = 0; i < 500 && !held; i++)
       await new Promise((resolve) => setTimeout(resolve, 20));
     assert.ok(held, `${file} was asked for`);
