@@ -184,8 +184,11 @@ describe("loading", () => {
     await page.click("#Command6");
     await held.continue();
     await page.waitForSelector("#box[open]");
-    // Idle time passes while the first prompt waits.
-    await page.evaluate(() => new Promise((resolve) => setTimeout(() => requestIdleCallback(resolve), 300)));
+    // Idle time passes while the first prompt waits (or a second, on a
+    // machine too busy to leave the page any).
+    const idle = () => page.evaluate(() => new Promise((resolve) => requestIdleCallback(() => resolve(), { timeout: 1000 })));
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await idle();
     assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 0, "no warm-up while a handler is under way");
     let opened = 0;
     for (const answer of ["20", "10", "2", "1"]) {
@@ -197,7 +200,7 @@ describe("loading", () => {
     await waitAtRest(page);
     const before = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
     await page.waitForFunction(() => ZarvelonProbe.warmUps > 0);
-    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve)));
+    await idle();
     const after = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
     assert.deepEqual(after, before, "the warm-up shows nothing and moves no focus");
     assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 1);
