@@ -1,9 +1,10 @@
 // The page's side of the browser port: what the engine calls, through the
 // imports of web/web_imports.js, which find this object as the engine's
-// `port` setting (window.js makes the engine with it). Its prompts,
+// `port` setting (loading.js makes the engine with it). Its prompts,
 // messages and progress are the <dialog>s of the page, which it awaits
 // through Asyncify; the canvas image lives in the engine's memory and is put
-// on the <canvas> whole. The window's own behaviour is in window.js.
+// on the <canvas> whole. The window's own behaviour is in the modules
+// loading.js starts.
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
@@ -394,7 +395,7 @@ export const port = (() => {
   }
 
   // The printed page's drawing, a stretch of the record's items at a time,
-  // as window.js draws it (it sets the drawer before the engine walks).
+  // as print.js draws it (it sets the drawer before the engine walks).
   const print = { drawItems: null };
   function drawPrintItems(from, to) {
     print.drawItems(from, to);
