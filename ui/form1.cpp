@@ -114,9 +114,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
-    addChartExport(this);
+    addChartExport(pic_);
     setFocusOrder();
-    bindServicesTo(this);
+    bindServicesTo({this, fields_, pic_, &chartExtents_});
     placeOnScreen();
 }
 

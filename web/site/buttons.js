@@ -3,7 +3,7 @@
 // after each, the chart described in words and, where it stands below the
 // screen's edge, brought into view. Ctrl+S, Ctrl+P and F1 anywhere in it.
 import { port } from "./port.js";
-import { engine } from "./engine.js";
+import { engine, rested } from "./engine.js";
 import { later, loaded } from "./later.js";
 
 const $ = (id) => document.getElementById(id);
@@ -24,12 +24,14 @@ async function click(command) {
   port.state.busy = true;
   loaded("pointer")?.hideTip();
   loaded("chartMenu")?.hideMenu();
+  loaded("sharpChart")?.chartChanging();
   port.handlerStarts();
   try {
     await engine.ccall("zarvelon_click", null, ["string"], [command], { async: true });
   } finally {
-    port.state.busy = false;
+    rested();
     describeChart();
+    loaded("sharpChart")?.chartDrawn();
     if ($(command).classList.contains("chart-command"))
       bringChartIntoView();
   }

@@ -5,6 +5,7 @@
 // a double tap return too.
 import { hideTip } from "./pointer.js";
 import { hideMenu } from "./chart-menu.js";
+import { update as redrawSharp } from "./sharp-chart.js";
 
 const $ = (id) => document.getElementById(id);
 const page = document.documentElement;
@@ -16,6 +17,7 @@ function showChartAlone() {
   hideMenu();
   page.classList.add("chart-alone");
   $("chart-alone").setAttribute("aria-pressed", "true");
+  redrawSharp();
   history.pushState({ chartAlone: true }, "");
   if (page.requestFullscreen && document.fullscreenEnabled)
     page.requestFullscreen({ navigationUI: "hide" })
@@ -28,6 +30,7 @@ export function returnFromChart() {
     return;
   page.classList.remove("chart-alone");
   $("chart-alone").setAttribute("aria-pressed", "false");
+  redrawSharp();
   hideTip();
   hideMenu();
   if (document.fullscreenElement)

@@ -1,12 +1,14 @@
 // The chart's menu (a right click, a long press, the menu key or Shift+F10
 // on the chart) and what its items do: copy the chart or a link to the
-// setup, save the chart or the table of points, print. Ctrl+C on the chart
-// copies it.
+// setup, show that link as a QR code, save the chart or the table of
+// points, print. Ctrl+C on the chart copies it. A copy made is noted beside
+// what was tapped.
 import { port } from "./port.js";
-import { engine, atRest } from "./engine.js";
+import { engine, atRest, rested } from "./engine.js";
 import { hideTip } from "./pointer.js";
 import { setupLink } from "./setup-link.js";
 import { later } from "./later.js";
+import { noteCopied } from "./copy-note.js";
 
 const $ = (id) => document.getElementById(id);
 const COPY_REFUSED = @COPY_REFUSED_JS@;
@@ -45,11 +47,12 @@ async function warn(text, title) {
   try {
     await port.showMessage(text, title, "warning");
   } finally {
-    port.state.busy = false;
+    rested();
   }
 }
 
-export async function copyChart() {
+// near: what was tapped, where the note that it was copied goes.
+export async function copyChart(near = chart.getBoundingClientRect()) {
   hideMenu();
   if (!atRest())
     return;
@@ -58,6 +61,7 @@ export async function copyChart() {
       throw new Error("no asynchronous clipboard");
     const png = new Promise((resolve) => chart.toBlob(resolve, "image/png"));
     await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
+    noteCopied($("copy-chart").dataset.copied, near);
   } catch (refusal) {
     // Titled as the menu's item that copies. Outside a secure context no
     // setting helps: the notice says what does.
@@ -67,7 +71,7 @@ export async function copyChart() {
   }
 }
 
-async function copyLink() {
+async function copyLink(near) {
   hideMenu();
   if (!atRest())
     return;
@@ -76,11 +80,20 @@ async function copyLink() {
     if (!navigator.clipboard)
       throw new Error("no asynchronous clipboard");
     await navigator.clipboard.writeText(link);
-    $("announce").textContent = item.dataset.copied;
+    noteCopied(item.dataset.copied, near);
   } catch (refusal) {
     await warn(item.dataset.refused + "\n" + link, item.textContent);
   }
   chart.focus();
+}
+
+// The link that «Копировать ссылку» copies, as a QR code.
+function showQrCode() {
+  hideMenu();
+  if (!atRest())
+    return;
+  const link = setupLink();
+  later("qrCode", (qr) => qr.showQrCode(link));
 }
 
 function download(blob, name) {
@@ -117,7 +130,7 @@ async function saveTable() {
       download(new Blob(pieces, { type: "text/csv" }), TABLE_NAME);
   } finally {
     port.takeTable();
-    port.state.busy = false;
+    rested();
   }
   chart.focus();
 }
@@ -150,12 +163,14 @@ function chartKey(event) {
 
 chart.addEventListener("contextmenu", showMenu);
 chart.addEventListener("keydown", chartKey);
+// Each action is given the item's box, before the menu goes.
 const choose = (action) => (event) => {
   if (menuPressed || event.detail === 0)
-    action();
+    action(event.currentTarget.getBoundingClientRect());
 };
 $("copy-chart").addEventListener("click", choose(copyChart));
 $("copy-link").addEventListener("click", choose(copyLink));
+$("show-qr").addEventListener("click", choose(showQrCode));
 $("save-chart").addEventListener("click", choose(saveChart));
 $("save-table").addEventListener("click", choose(saveTable));
 $("print-chart").addEventListener("click", choose(printChart));

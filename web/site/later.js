@@ -12,8 +12,10 @@ const modules = {
   print: () => import("./print.js"),
   guide: () => import("./guide.js"),
   chartAlone: () => import("./chart-alone.js"),
+  qrCode: () => import("./qr-code.js"),
+  sharpChart: () => import("./sharp-chart.js"),
 };
-const WITH_THE_ENGINE = ["pointer", "chartMenu", "print"];
+const WITH_THE_ENGINE = ["pointer", "chartMenu", "print", "sharpChart"];
 
 const have = {};
 const fetchModule = (name) => (have[name] ? Promise.resolve(have[name]) : modules[name]().then((module) => (have[name] = module)));

@@ -4,7 +4,7 @@
 // service worker.
 import { port } from "./port.js";
 import createEngine from "./zarvelon-engine.js";
-import { engine, engineMade, atRest, say, sayLoadFailed } from "./engine.js";
+import { engine, engineMade, atRest, rested, say, sayLoadFailed } from "./engine.js";
 import { wireWindow, engineSettled, describeChart } from "./buttons.js";
 import { openSetupLink } from "./setup-link.js";
 import { fetchWithTheEngine, holdAll } from "./later.js";
@@ -36,7 +36,7 @@ function showCanvas() {
 
 function engineReady(made) {
   engineMade(made);
-  port.state.busy = false;
+  rested();
   say("");
   openSetupLink();
   describeChart();
