@@ -1,21 +1,16 @@
 // The page started: the window's parts wired at once, the engine loaded and
 // made with the port, then what waits for it (a link's setup, a click made
-// meanwhile, Plot's warm-up); and the site kept for offline use by the
-// service worker.
+// meanwhile, Plot's warm-up, the site kept for offline use: offline.js).
 import { port } from "./port.js";
 import createEngine from "./zarvelon-engine.js";
 import { engine, engineMade, atRest, rested, say, sayLoadFailed } from "./engine.js";
 import { wireWindow, engineSettled, describeChart } from "./buttons.js";
 import { openSetupLink } from "./setup-link.js";
-import { fetchWithTheEngine, holdAll } from "./later.js";
+import { fetchWithTheEngine } from "./later.js";
 
 // Safari has no requestIdleCallback.
 const whenIdle = (work) =>
   window.requestIdleCallback ? requestIdleCallback(work, { timeout: 500 }) : setTimeout(work, 50);
-
-// Settled once the engine has loaded or failed to.
-let settle;
-const settled = new Promise((resolve) => (settle = resolve));
 
 // Plot's loop run once while the page is idle, so that the first Plot is as
 // fast as the next ones; it shows and keeps nothing. Put off while a handler
@@ -41,7 +36,6 @@ function engineReady(made) {
   openSetupLink();
   describeChart();
   document.documentElement.classList.remove("loading");
-  settle();
   engineSettled(true);
   showCanvas();
   // Once the page has had its answer shown.
@@ -50,7 +44,7 @@ function engineReady(made) {
   // Every file of the site kept for the next visit without the network,
   // fetched once the page is up rather than beside its own files.
   if ("serviceWorker" in navigator)
-    whenIdle(() => keepOffline().catch(() => {}));
+    whenIdle(() => import("./offline.js").then((offline) => offline.keepOffline()).catch(() => {}));
 }
 
 let failed = false;
@@ -61,7 +55,6 @@ function engineFailed() {
   engineSettled(false);
   document.documentElement.classList.remove("loading");
   sayLoadFailed();
-  settle();
 }
 
 // The engine's code, fetched and compiled from the page's head on (its
@@ -108,26 +101,6 @@ async function loadEngine() {
   } catch (failure) {
     engineFailed();
   }
-}
-
-// A new build's worker, once installed, waits until this page holds all it
-// needs of its own build (the engine, and all it fetches later), so that no
-// page mixes two builds; then it may take over.
-async function keepOffline() {
-  const registration = await navigator.serviceWorker.register("sw.js");
-  await settled;
-  const takeOverOnceInstalled = (worker) => {
-    if (worker?.state === "installed")
-      holdAll().then(() => worker.postMessage("zarvelon-take-over"), () => {});
-    else
-      worker?.addEventListener("statechange", () => takeOverOnceInstalled(worker), { once: true });
-  };
-  takeOverOnceInstalled(registration.waiting);
-  takeOverOnceInstalled(registration.installing);
-  registration.addEventListener("updatefound", () => takeOverOnceInstalled(registration.installing));
-  // A new build looked for now: the browser's own check after a visit may
-  // be put off for as long as the page keeps its worker busy.
-  registration.update().catch(() => {});
 }
 
 // The window is there: this module's script comes after it in the page.
