@@ -381,25 +381,13 @@ export const port = (() => {
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   }
 
-  // The printed page's text font, which its sheet names (from the page's
-  // description): a text's width in it, in points.
-  let pageContext = null, pageFont = null;
-  function pageTextWidth(text, bold) {
-    pageContext ??= document.createElement("canvas").getContext("2d");
-    const font = (bold ? "bold " : "") + $("print-sheet").dataset.font;
-    if (pageFont !== font) {
-      pageContext.font = font;
-      pageFont = font;
-    }
-    return pageContext.measureText(text).width * 0.75; // CSS pixels are 96 to the inch, points 72
-  }
-
-  // The printed page's drawing, a stretch of the record's items at a time,
-  // as print.js draws it (it sets the drawer before the engine walks).
-  const print = { drawItems: null };
-  function drawPrintItems(from, to) {
-    print.drawItems(from, to);
-  }
+  // The printed page's side, which print.js gives as it loads (the engine
+  // asks only when the page prints): a text's width in the sheet's font, in
+  // points, and the drawing of a stretch of the record's items, set before
+  // the engine walks it.
+  const print = { textWidth: null, drawItems: null };
+  const pageTextWidth = (text, bold) => print.textWidth(text, bold);
+  const drawPrintItems = (from, to) => print.drawItems(from, to);
 
   // step is of the bar's max, or -1 for a busy bar.
   function showProgress(title, label, step) {
