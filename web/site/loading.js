@@ -3,7 +3,7 @@
 // meanwhile, Plot's warm-up, the site kept for offline use: offline.js).
 import { port } from "./port.js";
 import createEngine from "./zarvelon-engine.js";
-import { engine, engineMade, atRest, rested, say, sayLoadFailed } from "./engine.js";
+import { engine, engineMade, atRest, rested, say, sayLoading, sayLoadFailed } from "./engine.js";
 import { wireWindow, engineSettled, describeChart } from "./buttons.js";
 import { openSetupLink } from "./setup-link.js";
 import { fetchWithTheEngine } from "./later.js";
@@ -77,7 +77,7 @@ function sayLoadingLater() {
     if (engine || failed)
       return;
     document.documentElement.classList.add("loading");
-    say(@LOADING_JS@);
+    sayLoading();
   });
 }
 
