@@ -38,6 +38,13 @@ mergeInto(LibraryManager.library, {
     return Module.port.pageTextWidth(UTF8ToString(text), bold !== 0);
   },
 
+  // The printed page's date, today's where the page is, as yyyymmdd: the
+  // browser knows the time zone, and the engine's C library need not.
+  js_today__sig: "i",
+  js_today: function () {
+    const today = new Date();
+    return today.getFullYear() * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
+  },
   js_draw_print_items__sig: "vii",
   js_draw_print_items: function (from, to) {
     Module.port.drawPrintItems(from, to);
@@ -87,6 +94,17 @@ mergeInto(LibraryManager.library, {
   js_table_piece__sig: "vii",
   js_table_piece: function (pointer, length) {
     Module.port.tablePiece(HEAPU8, pointer, length);
+  },
+  // A task of the page's in a worker (the workbook's), followed with the progress policy.
+  js_task_wait__deps: ["$Asyncify"],
+  js_task_wait__sig: "i",
+  js_task_wait__async: true,
+  js_task_wait: function () {
+    return Asyncify.handleAsync(() => Module.port.taskWait());
+  },
+  js_task_fraction__sig: "d",
+  js_task_fraction: function () {
+    return Module.port.taskFraction();
   },
   js_hide_progress__sig: "v",
   js_hide_progress: function () {

@@ -17,7 +17,8 @@ import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
 describe("loading", () => {
   // In WebKit the tests' scripts reach a page only in the HTML the network
   // sends (webkit.js): the page the worker serves here comes without them.
-  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates",
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads, " +
+       "calculates and saves a workbook",
     skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     // A server of its own, stopped once the worker holds the site.
     const own = await serveSite(SITE);
@@ -48,6 +49,13 @@ describe("loading", () => {
       await page.keyboard.press("F1");
       await page.waitForSelector("#guide[open]");
       assert.ok((await page.$eval("#guide-text", (e) => e.textContent)).includes("Инструкция пользователя"));
+      await page.keyboard.press("Escape");
+      // The workbook's own engine, which the page fetches only at its first save, kept too.
+      await setScale(page);
+      await click(page, "#Command4");
+      await page.click("#chart", { button: "right" });
+      await page.click("#save-workbook");
+      await page.waitForFunction(() => ZarvelonProbe.downloads.includes("траектория.xlsx"), { timeout: 20000 });
     } finally {
       await context.close();
       await own.stop();
@@ -120,26 +128,39 @@ describe("loading", () => {
     await page.close();
   });
 
-  // The page loading, its engine's .wasm asked for and held back: `held`
-  // is that request, to be let through with held.continue().
-  async function pageWithEngineHeld() {
+  // The page loading, a file of it (by default the engine's .wasm) asked for
+  // and held back: `held` is that request, to be let through with
+  // held.continue().
+  async function pageWithEngineHeld(file = ".wasm") {
     const page = await newPage([]);
     await page.evaluateOnNewDocument(installProbe);
     await page.setViewport({ width: 1280, height: 1024 });
     await page.setRequestInterception(true);
     let held = null;
     page.on("request", (request) => {
-      if (request.url().endsWith(".wasm"))
+      if (request.url().endsWith(file))
         held = request;
       else
         request.continue();
     });
-    await page.goto(origin);
+    // Not until loaded: a file held back may hold the load event back too.
+    await page.goto(origin, { waitUntil: "domcontentloaded" });
     for (let i = 0; i < 500 && !held; i++)
       await new Promise((resolve) => setTimeout(resolve, 20));
-    assert.ok(held, "the engine's .wasm was asked for");
+    assert.ok(held, `${file} was asked for`);
     return { page, held };
   }
+
+  test("a right click on the chart before its menu's module has come opens the menu once it has",
+    skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
+    const { page, held } = await pageWithEngineHeld("/chart-menu.js");
+    await page.click("#chart", { button: "right" });
+    assert.equal(await page.$eval("#menu", (e) => e.hidden), true);
+    await held.continue();
+    await page.waitForSelector("#menu:not([hidden])");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "copy-chart");
+    await page.close();
+  });
 
   test("a click before the engine is ready is carried out once it is", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const { page, held } = await pageWithEngineHeld();
@@ -171,8 +192,11 @@ describe("loading", () => {
     await page.click("#Command6");
     await held.continue();
     await page.waitForSelector("#box[open]");
-    // Idle time passes while the first prompt waits.
-    await page.evaluate(() => new Promise((resolve) => setTimeout(() => requestIdleCallback(resolve), 300)));
+    // Idle time passes while the first prompt waits (or a second, on a
+    // machine too busy to leave the page any).
+    const idle = () => page.evaluate(() => new Promise((resolve) => requestIdleCallback(() => resolve(), { timeout: 1000 })));
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    await idle();
     assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 0, "no warm-up while a handler is under way");
     let opened = 0;
     for (const answer of ["20", "10", "2", "1"]) {
@@ -184,7 +208,7 @@ describe("loading", () => {
     await waitAtRest(page);
     const before = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
     await page.waitForFunction(() => ZarvelonProbe.warmUps > 0);
-    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve)));
+    await idle();
     const after = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
     assert.deepEqual(after, before, "the warm-up shows nothing and moves no focus");
     assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 1);

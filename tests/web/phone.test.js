@@ -336,6 +336,50 @@ describe("a finger on the chart", () => {
   });
 });
 
+describe("a finger on the path", () => {
+  // The worked example at τ = 0.5: x 4.455, y 1.492 under the scale 20 by
+  // 10 (its bottom edge −1): canvas pixel (156, 308).
+  test("held near the path, it shows the path's nearest point above the finger and marks it; held still, the menu", async () => {
+    const page = await openPage(PHONE);
+    await plotted(page);
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    const chart = await rect(page, "#chart");
+    const onPath = { x: chart.left + (156.5 * chart.width) / 703, y: chart.top + (308.5 * chart.height) / 399 };
+    // A finger's breadth off it, farther than a mouse's three pixels.
+    const finger = { x: onPath.x + 4, y: onPath.y + 6 };
+    await page.touchscreen.tap(finger.x, finger.y);
+    await page.waitForSelector("#tip:not([hidden])");
+    const seen = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return { tip: document.getElementById("tip").textContent, tipBottom: box("tip").bottom,
+        tipSides: [box("tip").left, box("tip").right],
+        mark: document.getElementById("path-mark").hidden ? null : { x: (box("path-mark").left + box("path-mark").right) / 2,
+          y: (box("path-mark").top + box("path-mark").bottom) / 2 } };
+    });
+    const read = /^x = \S+; y = \S+\nГрафик 1: τ = (\S+) с; x = (\S+) м; y = (\S+) м; \|v\| = \S+ м\/с$/.exec(seen.tip);
+    assert.ok(read, seen.tip);
+    assert.ok(Math.abs(Number(read[1]) - 0.5) < 0.02, seen.tip);
+    assert.ok(seen.tipBottom < finger.y, "above the finger");
+    assert.ok(seen.tipSides[0] >= 0 && seen.tipSides[1] <= PHONE.width, `on the screen: ${seen.tipSides}`);
+    // Marked on the point the tip names.
+    const named = { x: chart.left + ((Math.floor((Number(read[2]) * 703) / 20) + 0.5) * chart.width) / 703,
+      y: chart.top + ((Math.floor(((Number(read[3]) - 10) * 399) / -11) + 0.5) * chart.height) / 399 };
+    assert.ok(seen.mark && Math.hypot(seen.mark.x - named.x, seen.mark.y - named.y) < 1.5,
+      `${JSON.stringify(seen.mark)} against ${JSON.stringify(named)}`);
+    // Off the path the finger reads the coordinates alone, and the mark goes.
+    await new Promise((resolve) => setTimeout(resolve, 400)); // no double tap with the one before
+    await page.touchscreen.tap(chart.left + chart.width * 0.6, chart.top + chart.height * 0.15);
+    await page.waitForFunction(() => /^x = \S+; y = \S+$/.test(document.getElementById("tip").textContent));
+    assert.equal(await page.$eval("#path-mark", (e) => e.hidden), true);
+    // Held still on the path, it still opens the chart's menu.
+    await page.touchscreen.touchStart(finger.x, finger.y);
+    await page.waitForSelector("#menu:not([hidden])", { timeout: 3000 });
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
 describe("a finger's targets on every touch screen", () => {
   // Every control, the chart's menu items and the dialogs' buttons: 44 px
   // with 16 px text wherever there is touch, a tablet's window size too;
@@ -403,6 +447,34 @@ describe("a finger's targets on every touch screen", () => {
       }
       await page.close();
     });
+});
+
+describe("at the screen's edges", () => {
+  test("a long press near a phone's right edge opens the chart's menu on the screen", async () => {
+    const page = await openPage(PHONE);
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    const chart = await rect(page, "#chart");
+    await page.touchscreen.touchStart(chart.right - 2, chart.top + chart.height / 2);
+    await page.waitForSelector("#menu:not([hidden])", { timeout: 3000 });
+    await page.touchscreen.touchEnd();
+    const menu = await rect(page, "#menu");
+    assert.ok(menu.left >= 0 && menu.right <= PHONE.width && menu.bottom <= PHONE.height, JSON.stringify(menu));
+    await page.close();
+  });
+
+  test("the finger's tip at the top of the chart alone stays on the screen, below the finger", async () => {
+    const page = await openPage(PHONE_SIDEWAYS);
+    await plotted(page);
+    await page.tap("#chart-alone");
+    await page.waitForFunction(() => document.documentElement.classList.contains("chart-alone"));
+    const chart = await rect(page, "#chart");
+    const at = { x: chart.left + chart.width / 2, y: chart.top + 2 };
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForSelector("#tip:not([hidden])");
+    const tip = await rect(page, "#tip");
+    assert.ok(tip.top > at.y && tip.bottom <= PHONE_SIDEWAYS.height, JSON.stringify(tip));
+    await page.close();
+  });
 });
 
 describe("the focus at the start", () => {

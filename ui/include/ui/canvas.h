@@ -3,7 +3,13 @@
 // everything drawn, so the drawing survives being covered. Drawing marks the
 // image changed; present() asks for one screen repaint.
 // Ctrl+C and the context menu copy the drawing; once a scale is set, the
-// tooltip reads off the user coordinates under the pointer.
+// tooltip reads off the user coordinates under the pointer, and near a
+// plot's drawn point that point too. With the focus, the walk's keys step
+// along the plots since Clear (outputs/path_readout.h): a mark over the
+// drawing shows the point, never drawn into it, and its words are the
+// accessible description until Esc or the focus leaves. On a screen of
+// another device-pixel ratio a drawing keeps its own pixels, shown scaled;
+// a cleared canvas takes the screen's.
 
 #include <QFrame>
 #include <QFontMetrics>
@@ -16,6 +22,7 @@
 #include <optional>
 
 #include "outputs/drawing_record.h"
+#include "outputs/path_readout.h"
 #include "raster/raster.h"
 
 class Canvas : public QFrame {
@@ -56,10 +63,16 @@ public:
     // "x = 3.25; y = 1.5" for a widget position, to the precision one pixel
     // resolves; empty before a scale is set or off the drawing.
     QString coordinatesAt(QPoint widgetPos) const;
+    // What the chart shows, in words, after every handler: its accessible
+    // description, but while the walk's mark is shown, which has its
+    // point's words. It takes the mark away.
+    void describe(const QString& description);
     void copyToClipboard() const;
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -85,8 +98,21 @@ private:
     // else drawn or read first draws them.
     void drawQueuedLabels() const;
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
+    // The path's nearest drawn point to a widget position, in words; empty
+    // where no plot passes.
+    QString pathPointAt(QPoint widgetPos) const;
+    // The middle of the dot plotted at a device pixel, in widget coordinates.
+    QPointF widgetPosOf(zarvelon::PixelPosition pixel) const;
+    void walk(zarvelon::WalkStep step);
+    void unmark();
 
     QImage image_;
+    qreal imageRatio_ = 1; // the device-pixel ratio the image was made at
+    // The last setScale, which an image made anew is given too.
+    std::optional<std::array<float, 4>> scale_;
+    // The walk's point (a device pixel), marked over the drawing; none when no mark is shown.
+    std::optional<zarvelon::PixelPosition> mark_;
+    QString description_;
     // The pixel rules (mapping, clipping, dots, lines), shared with the browser canvas.
     zarvelon::Raster raster_;
     zarvelon::DrawingRecord record_;
