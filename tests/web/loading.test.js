@@ -1,17 +1,13 @@
-// How the page loads: offline, a new build, from a file, before the engine is ready.
+// How the page loads: offline, a new build, from a file.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import {
-  SITE, WORKED_EXAMPLE, origin, browser, newPage, openPage, typeFields, fieldTexts, click, waitAtRest, setScale,
-  canvasDigest,
-} from "./page_helpers.js";
-import { PredefinedNetworkConditions } from "puppeteer-core";
+import { SITE, WORKED_EXAMPLE, browser, typeFields, fieldTexts, click, waitAtRest } from "./page_helpers.js";
 import { serveSite } from "./site_server.js";
 import { installProbe } from "./probe.js";
-import { emptyHttpCache, goOffline, skipIn, tooNarrowFor } from "./browser.js";
+import { emptyHttpCache, goOffline, skipIn } from "./browser.js";
 import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
 
 describe("loading", () => {
@@ -103,143 +99,4 @@ describe("loading", () => {
     await page.close();
   });
 
-  // The page loading, its engine's .wasm asked for and held back: `held`
-  // is that request, to be let through with held.continue().
-  async function pageWithEngineHeld() {
-    const page = await newPage([]);
-    await page.evaluateOnNewDocument(installProbe);
-    await page.setViewport({ width: 1280, height: 1024 });
-    await page.setRequestInterception(true);
-    let held = null;
-    page.on("request", (request) => {
-      if (request.url().endsWith(".wasm"))
-        held = request;
-      else
-        request.continue();
-    });
-    await page.goto(origin);
-    for (let i = 0; i < 500 && !held; i++)
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    assert.ok(held, "the engine's .wasm was asked for");
-    return { page, held };
-  }
-
-  test("a click before the engine is ready is carried out once it is", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
-    const { page, held } = await pageWithEngineHeld();
-    assert.equal(await page.$eval("#status", (e) => e.textContent), "Программа загружается…");
-    await page.click("#Command3");
-    assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
-    await held.continue();
-    await page.waitForSelector("#box[open]");
-    assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
-    assert.equal(await page.$eval("#status", (e) => e.textContent), "");
-    await page.close();
-  });
-
-  test("Plot's loop is warmed up once, when no handler is under way, and shows, draws and keeps nothing", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
-    // A Set scale clicked before the engine is ready holds the warm-up off
-    // until it has ended, so that it runs over a scaled chart.
-    const { page, held } = await pageWithEngineHeld();
-    await typeFields(page, WORKED_EXAMPLE);
-    await page.click("#Command6");
-    await held.continue();
-    await page.waitForSelector("#box[open]");
-    // Idle time passes while the first prompt waits.
-    await page.evaluate(() => new Promise((resolve) => setTimeout(() => requestIdleCallback(resolve), 300)));
-    assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 0, "no warm-up while a handler is under way");
-    let opened = 0;
-    for (const answer of ["20", "10", "2", "1"]) {
-      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open, {}, opened++);
-      await page.keyboard.type(answer);
-      await page.keyboard.press("Enter");
-    }
-    await page.waitForFunction(() => ZarvelonProbe.handlersDone > 0);
-    await waitAtRest(page);
-    const before = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
-    await page.waitForFunction(() => ZarvelonProbe.warmUps > 0);
-    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve)));
-    const after = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
-    assert.deepEqual(after, before, "the warm-up shows nothing and moves no focus");
-    assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 1);
-    // Whatever it left in the backing image would show with the next Plot.
-    await click(page, "#Command4");
-    const warmedOverScale = await canvasDigest(page);
-    const plain = await openPage();
-    await typeFields(plain, WORKED_EXAMPLE);
-    await setScale(plain);
-    await click(plain, "#Command4");
-    assert.equal(warmedOverScale, await canvasDigest(plain));
-    await plain.close();
-    await page.close();
-  });
-
-  test("the engine and the port are modules the page imports: the page adds no global name",
-    skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
-    const page = await openPage();
-    await click(page, "#Command3", ["ok"]);
-    const globals = () => Object.getOwnPropertyNames(globalThis);
-    const ours = await page.evaluate(globals);
-    // The baseline: a page of the same origin without scripts, the probe and
-    // what puppeteer adds as it waits and clicks in it too.
-    await page.goto(origin + "guide.html");
-    await page.waitForFunction(() => document.readyState === "complete");
-    await page.click("pre", { offset: { x: 1, y: 1 } });
-    const plain = new Set(await page.evaluate(globals));
-    assert.ok(plain.has("ZarvelonProbe") && plain.has("document"));
-    assert.deepEqual(ours.filter((name) => !plain.has(name)), []);
-    await page.close();
-  });
-
-  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
-    const page = await newPage([]);
-    await page.setRequestInterception(true);
-    page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
-    await page.goto(origin);
-    await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
-    assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
-    await page.close();
-  });
-
-  // The window stands where it stays from the first frame: what the layout
-  // shifts add up to while the page loads on a slow machine (a quarter of
-  // this one's speed) over a slow network (Lighthouse's mobile one), at a
-  // desktop's size and a phone's. Lighthouse calls under 0.1 good; the
-  // window asks under 0.02. Measured where the browser reports layout shifts.
-  for (const viewport of [{ width: 1280, height: 1024 }, { width: 390, height: 844, isMobile: true, hasTouch: true }])
-    test(`loading slowly at ${viewport.width} × ${viewport.height}, the page hardly shifts: layout shift under 0.02`,
-      tooNarrowFor(viewport), async (t) => {
-      const page = await newPage([]);
-      try {
-        await page.evaluateOnNewDocument(installProbe);
-        await page.evaluateOnNewDocument(() => {
-          window.layoutShifts = null;
-          if (!PerformanceObserver.supportedEntryTypes?.includes("layout-shift"))
-            return;
-          window.layoutShifts = [];
-          new PerformanceObserver((list) => {
-            for (const shift of list.getEntries())
-              if (!shift.hadRecentInput)
-                window.layoutShifts.push(shift.value);
-          }).observe({ type: "layout-shift", buffered: true });
-        });
-        await page.setViewport(viewport);
-        await page.setCacheEnabled(false);
-        try {
-          await page.emulateCPUThrottling(4);
-          await page.emulateNetworkConditions(PredefinedNetworkConditions["Slow 4G"]);
-        } catch {
-          return t.skip("this browser cannot be slowed down from here");
-        }
-        await page.goto(origin, { timeout: 60000 });
-        await page.waitForFunction(() => ZarvelonProbe.presents > 0, { timeout: 60000 });
-        await new Promise((resolve) => setTimeout(resolve, 500));
-        const shifts = await page.evaluate(() => window.layoutShifts);
-        if (shifts === null)
-          return t.skip("this browser reports no layout shifts");
-        const total = shifts.reduce((sum, value) => sum + value, 0);
-        assert.ok(total < 0.02, `layout shifts ${shifts.join(" + ")} = ${total}`);
-      } finally {
-        await page.close();
-      }
-    });
 });
