@@ -5,6 +5,7 @@
 #include "app/identity.h"
 #include "command_line.h"
 #include "ui/form1.h"
+#include "ui/session_end.h"
 
 namespace {
 
@@ -74,8 +75,14 @@ int main(int argc, char* argv[])
 
     identifyApplication();
     installRussianTranslation(app);
+    endSessionOnSignals();
 
-    Form1 window;
-    window.show();
-    return QApplication::exec();
+    int status = 0;
+    {
+        Form1 window;
+        window.show();
+        status = QApplication::exec();
+    }
+    endBySessionSignal();
+    return status;
 }

@@ -28,7 +28,7 @@
 #include "services/window_layout.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
-#include "ui/chart_export.h"
+#include "ui/chart_print.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
 
@@ -52,9 +52,9 @@ void print(benchmark::State& state, bool recorded)
     Form1 w;
     w.show();
     fillRecord(w);
-    ChartPage page = chartPageOf(w);
+    ChartPage page = chartPageOf(*w.canvas());
     if (!recorded)
-        page.drawing = nullptr; // as past the bound: the screen image
+        page.drawing.reset(); // as past the bound: the screen image
     const zarvelon::DrawingRecord& record = w.canvas()->record();
     if (!record.complete()) {
         failBenchmark(state, "the record is not as the case needs");
@@ -167,7 +167,7 @@ bool windowCase(const Case& which)
     } else if (which.record == Record::Full) {
         fillRecord(w);
     }
-    return !which.preview || previewOnce([&w] { printChart(w); });
+    return !which.preview || previewOnce([&w] { printChart(*w.canvas()); });
 }
 
 int previewChild(const char* name, int argc, char** argv)

@@ -1,49 +1,56 @@
 #include "outputs/drawing_record.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zarvelon {
 
+DrawingRecord::Drawing& DrawingRecord::own()
+{
+    if (drawing_.use_count() > 1)
+        drawing_ = std::make_shared<Drawing>(*drawing_);
+    else // the last snapshot's reads are over once it has let go
+        std::atomic_thread_fence(std::memory_order_acquire);
+    return *drawing_;
+}
+
 void DrawingRecord::clear(std::uint32_t background)
 {
-    std::vector<DrawnItem>().swap(items_);
-    std::vector<std::string>().swap(texts_);
+    // Let go at once, not kept as spare capacity: the bound counts bytes held.
+    drawing_ = std::make_shared<Drawing>();
     background_ = background & 0xFFFFFF;
     bytes_ = 0;
     complete_ = true;
 }
 
-bool DrawingRecord::reserveFor(std::size_t extra)
+DrawingRecord::Drawing* DrawingRecord::reserveFor(std::size_t extra)
 {
     if (!complete_)
-        return false;
+        return nullptr;
     if (bytes_ + extra > MAX_BYTES) {
         clear(background_);
         complete_ = false;
-        return false;
+        return nullptr;
     }
     bytes_ += extra;
+    Drawing& drawing = own();
     // Grown in steps that stay within the bound (a doubling could pass it).
-    if (items_.size() == items_.capacity())
-        items_.reserve(std::min(std::max<std::size_t>(1024, items_.capacity() * 2), MAX_BYTES / sizeof(DrawnItem)));
-    return true;
-}
-
-void DrawingRecord::add(DrawnItem::Kind kind, double x1, double y1, double x2, double y2, std::uint32_t value)
-{
-    items_.push_back({kind, float(x1), float(y1), float(x2), float(y2), value});
+    if (drawing.items.size() == drawing.items.capacity())
+        drawing.items.reserve(
+            std::min(std::max<std::size_t>(1024, drawing.items.capacity() * 2), MAX_BYTES / sizeof(DrawnItem)));
+    return &drawing;
 }
 
 void DrawingRecord::dot(double x, double y)
 {
-    if (reserveFor(sizeof(DrawnItem)))
-        add(DrawnItem::Kind::Dot, x, y, 0, 0, 0);
+    if (Drawing* drawing = reserveFor(sizeof(DrawnItem)))
+        drawing->items.push_back({DrawnItem::Kind::Dot, float(x), float(y), 0, 0, 0});
 }
 
 void DrawingRecord::line(double x1, double y1, double x2, double y2)
 {
-    if (reserveFor(sizeof(DrawnItem)))
-        add(DrawnItem::Kind::Line, x1, y1, x2, y2, 0);
+    if (Drawing* drawing = reserveFor(sizeof(DrawnItem)))
+        drawing->items.push_back({DrawnItem::Kind::Line, float(x1), float(y1), float(x2), float(y2), 0});
 }
 
 void DrawingRecord::box(double x1, double y1, double x2, double y2, std::uint32_t colour, int width, int height)
@@ -52,16 +59,19 @@ void DrawingRecord::box(double x1, double y1, double x2, double y2, std::uint32_
         clear(colour);
         return;
     }
-    if (reserveFor(sizeof(DrawnItem)))
-        add(DrawnItem::Kind::Box, x1, y1, x2, y2, colour & 0xFFFFFF);
+    if (Drawing* drawing = reserveFor(sizeof(DrawnItem)))
+        drawing->items.push_back(
+            {DrawnItem::Kind::Box, float(x1), float(y1), float(x2), float(y2), colour & 0xFFFFFF});
 }
 
 void DrawingRecord::label(double x, double y, double pixelSize, const std::string& text)
 {
-    if (!reserveFor(sizeof(DrawnItem) + sizeof(std::string) + text.size()))
+    Drawing* drawing = reserveFor(sizeof(DrawnItem) + sizeof(std::string) + text.size());
+    if (!drawing)
         return;
-    add(DrawnItem::Kind::Label, x, y, pixelSize, 0, std::uint32_t(texts_.size()));
-    texts_.push_back(text);
+    drawing->items.push_back(
+        {DrawnItem::Kind::Label, float(x), float(y), float(pixelSize), 0, std::uint32_t(drawing->texts.size())});
+    drawing->texts.push_back(text);
 }
 
 } // namespace zarvelon

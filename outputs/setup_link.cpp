@@ -6,6 +6,7 @@
 
 #include "calc/numeric_rules.h"
 #include "calc/quantity.h"
+#include "chart/plot.h"
 #include "chart/scale.h"
 #include "services/services.h"
 
@@ -104,6 +105,9 @@ std::optional<std::string> fieldValue(std::string_view text)
     return value;
 }
 
+// Set scale's four answers when each is one number by the extents' strict
+// rule: Set scale itself reads a spacing leniently, which would carry words
+// after the number on into the description and the next link.
 std::optional<ChartExtents> scaleAnswers(std::string_view text)
 {
     const std::vector<std::string_view> parts = split(text, ',');
@@ -111,7 +115,7 @@ std::optional<ChartExtents> scaleAnswers(std::string_view text)
         return std::nullopt;
     std::optional<std::string> answers[4];
     for (std::size_t i = 0; i < 4; ++i)
-        if (!(answers[i] = decoded(parts[i])))
+        if (!(answers[i] = decoded(parts[i])) || !strictNumber(*answers[i]))
             return std::nullopt;
     ChartExtents scale{*answers[0], *answers[1], *answers[2], *answers[3]};
     if (scaleRefusal(scale))
@@ -155,6 +159,15 @@ void openSetup(std::string_view fragment)
         return;
     if (const std::optional<ChartExtents> answers = scaleAnswers(*scale->second))
         drawScale(*answers);
+}
+
+void openSetupAfresh(std::string_view fragment)
+{
+    setChartExtents({});
+    runClear();
+    for (const Quantity& q : quantities())
+        setFieldText(q.field, "");
+    openSetup(fragment);
 }
 
 } // namespace zarvelon

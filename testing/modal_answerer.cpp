@@ -77,7 +77,11 @@ void ModalAnswerer::cancelProgress()
         if (!dialog)
             return false;
         seen_.push_back({DialogKind::Progress, dialog->windowTitle(), dialog->labelText(), buttonTexts(dialog)});
-        dialog->cancel();
+        // Its «Отмена» clicked, as a user cancels.
+        const QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
+        if (buttons.size() != 1)
+            return false;
+        buttons.front()->click();
         return true;
     });
 }

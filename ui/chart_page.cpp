@@ -16,7 +16,6 @@
 #include "services/escaping.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
-#include "ui/form1.h"
 #include "ui/window_font.h"
 
 namespace {
@@ -225,21 +224,26 @@ bool paintDrawing(QPainter& painter, const QRectF& chart, const ChartPage& page,
 // A print preview keeps every call it is given until it closes, as a picture
 // of some hundred bytes a call (measured: 109 MiB for a million dots drawn
 // in batches): a large record would be held there again many times over. It
-// gets the drawing as one image at the screen's resolution instead, what it
-// shows of the page, where that takes less; printers and PDF files always
-// get the shapes themselves.
+// gets the drawing as one image at the screen's resolution instead, as wide
+// as the page's printable width, where that takes less; printers and PDF
+// files always get the shapes themselves.
 constexpr qreal PREVIEW_DPI = 96;
 constexpr std::size_t PICTURE_BYTES_PER_CALL = 110;
 
-QSize previewImageSize(const QRectF& chart, const QPaintDevice& device)
+QSize previewImageSize(const ChartPage& page)
 {
-    return (chart.size() * PREVIEW_DPI / device.logicalDpiX()).toSize().expandedTo(QSize(1, 1));
+    const qreal width = chartPageLayout().paintRect(QPageLayout::Inch).width() * PREVIEW_DPI;
+    const QSize chart = page.chart.size();
+    if (chart.isEmpty())
+        return {};
+    return QSizeF(width, width * chart.height() / chart.width()).toSize().expandedTo(QSize(1, 1));
 }
 
-bool smallerAsImage(const QRectF& chart, const ChartPage& page, const QPaintDevice& device)
+bool smallerAsImage(const ChartPage& page)
 {
-    const QSize image = previewImageSize(chart, device);
-    return page.drawing->items().size() * PICTURE_BYTES_PER_CALL > std::size_t(image.width()) * image.height() * 4;
+    const QSize image = previewImageSize(page);
+    return drawnAgain(page) && !image.isEmpty() &&
+           page.drawing->items().size() * PICTURE_BYTES_PER_CALL > std::size_t(image.width()) * image.height() * 4;
 }
 
 } // namespace
@@ -249,38 +253,32 @@ bool keepsEveryCall(QPaintDevice& device)
     return device.paintEngine() && device.paintEngine()->type() == QPaintEngine::Picture;
 }
 
-namespace {
-
-bool paintDrawingAsImage(QPainter& painter, const QRectF& chart, const ChartPage& page, const PaintProgress& progress)
+QImage previewImage(const ChartPage& page, const PaintProgress& progress)
 {
-    QImage image(previewImageSize(chart, *painter.device()), QImage::Format_RGB32);
+    if (!smallerAsImage(page))
+        return {};
+    QImage image(previewImageSize(page), QImage::Format_RGB32);
     QPainter onImage(&image);
     const bool whole = paintDrawing(onImage, QRectF(QPointF(0, 0), image.size()), page, progress);
     onImage.end();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(chart, image);
-    painter.restore();
-    return whole;
+    return whole ? image : QImage();
 }
 
-} // namespace
-
-ChartPage chartPageOf(Form1& window)
+ChartPage chartPageOf(const Canvas& canvas)
 {
     ChartPage page;
     page.date = QDate::currentDate();
     for (std::size_t i = 0; i < page.fields.size(); ++i) {
         const zarvelon::Quantity& quantity = zarvelon::quantities()[i];
-        page.fields[i] = {QString::fromUtf8(quantity.caption), window.field(quantity.field)->text(),
+        page.fields[i] = {QString::fromUtf8(quantity.caption), QString::fromStdString(zarvelon::fieldText(quantity.field)),
                           QString::fromUtf8(quantity.unit)};
     }
-    page.scale = window.chartExtents();
+    page.scale = zarvelon::chartExtents();
     page.plots = zarvelon::plotsSinceClear();
-    page.chart = window.canvas()->image();
-    page.drawing = &window.canvas()->record();
-    page.dotSize = window.canvas()->dotSize();
-    page.labelFont = window.canvas()->font();
+    page.chart = canvas.image();
+    page.drawing = canvas.record();
+    page.dotSize = canvas.dotSize();
+    page.labelFont = canvas.font();
     return page;
 }
 
@@ -290,6 +288,8 @@ QPageLayout chartPageLayout()
     return QPageLayout(QPageSize(QSizeF(sheet::HEIGHT_MM, sheet::WIDTH_MM), QPageSize::Millimeter),
                        QPageLayout::Landscape, QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 }
+
+QString chartDocumentName() { return utf8(window::TITLE) + QStringLiteral(" — график траектории"); }
 
 bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const PaintProgress& progress)
 {
@@ -311,10 +311,13 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const Pain
     const qreal top = std::ceil(text.size().height() + sheet::CHART_GAP_POINTS * dpi / 72);
     const QRectF chart = chartRect(QRectF(0, top, area.width(), area.height() - top), page.chart.size());
     bool whole = true;
-    if (!chart.isEmpty() && drawnAgain(page)) {
-        whole = keepsEveryCall(device) && smallerAsImage(chart, page, device)
-                    ? paintDrawingAsImage(painter, chart, page, progress)
-                    : paintDrawing(painter, chart, page, progress);
+    if (!chart.isEmpty() && keepsEveryCall(device) && smallerAsImage(page)) {
+        const QImage image = page.preview.isNull() ? previewImage(page, progress) : page.preview;
+        whole = !image.isNull();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(chart, image);
+    } else if (!chart.isEmpty() && drawnAgain(page)) {
+        whole = paintDrawing(painter, chart, page, progress);
     } else if (!chart.isEmpty()) {
         // Each pixel of the chart becomes a sharp square: a lone dot stays a
         // dot. Lossless: a PDF would otherwise hold the chart as a JPEG.
@@ -327,5 +330,7 @@ bool paintChartPage(QPagedPaintDevice& device, const ChartPage& page, const Pain
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(chart);
     }
+    if (whole && progress)
+        whole = progress(1);
     return painter.end() && whole;
 }

@@ -1,5 +1,7 @@
 #include "ui/form1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -67,6 +69,14 @@ QString buttonStyle(const window::Button& row)
              qColour(window::FOCUS_BORDER).name());
 }
 
+// A screen reader meets the window as a window (AT-SPI's frame): a plain
+// widget's interface says client area, which AT-SPI calls a filler.
+QAccessibleInterface* asAWindow(const QString&, QObject* object)
+{
+    auto* form = dynamic_cast<Form1*>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 // The icon comes once the window has been painted the first time (the
@@ -88,6 +98,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    static const bool windowRole = (QAccessible::installFactory(asAWindow), true);
+    (void)windowRole;
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(window::TITLE));
     auto* content = new QWidget;
@@ -102,9 +114,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
-    addChartExport(this);
+    addChartExport(pic_);
     setFocusOrder();
-    bindServicesTo(this);
+    bindServicesTo({this, fields_, pic_, &chartExtents_});
     placeOnScreen();
 }
 

@@ -5,39 +5,29 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <memory>
+#include <optional>
 
 #include "chart/plot_list.h"
-#include "progress/progress_policy.h"
 #include "ui/canvas.h"
-#include "ui/form1.h"
 #include "ui/guide.h"
-#include "ui/progress_clock.h"
+#include "ui/task_progress.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
 namespace {
 
-Form1* boundWindow = nullptr;
-// Its canvas, looked up once: a plot asks for it for every point.
-Canvas* windowCanvas = nullptr;
+PortWindow bound;
 
 // Qt's Russian translation leaves "OK" in Latin letters.
 const QString OK_TEXT = QString::fromUtf8(zarvelon::window::OK_TEXT);
 const QString CANCEL_TEXT = QString::fromUtf8(zarvelon::window::CANCEL_TEXT);
 
-// The progress of a long plot: the policy says when the dialog shows and
-// what its bar says; the screen is brought up to date at each refresh.
-struct Progress {
-    zarvelon::ProgressPolicy policy{zarvelon::progressClockMs};
-    QString title, label;
-    std::unique_ptr<QProgressDialog> dialog;
-} progress;
+// The progress of a long plot or table, the screen brought up to date at
+// each refresh.
+std::optional<TaskProgress> progress;
 
-Canvas* canvas() { return windowCanvas; }
+Canvas* canvas() { return bound.canvas; }
 
 // A message box wraps its text only between words, so a run longer than
 // BREAK_EVERY characters (a path, a long name) gets chances to break, as
@@ -78,26 +68,23 @@ QString breakable(const QString& text)
 
 } // namespace
 
-void bindServicesTo(Form1* w)
+void bindServicesTo(const PortWindow& window)
 {
-    boundWindow = w;
-    windowCanvas = w ? w->canvas() : nullptr;
+    bound = window;
     zarvelon::forgetPlots(); // a new window's chart holds no plot
 }
 
-void unbindServicesFrom(Form1* w)
+void unbindServicesFrom(const QWidget* window)
 {
-    if (boundWindow == w) {
-        boundWindow = nullptr;
-        windowCanvas = nullptr;
-    }
+    if (bound.window == window)
+        bound = {};
 }
 
 namespace zarvelon {
 
 std::string askText(const std::string& prompt, const std::string& title)
 {
-    QInputDialog dialog(boundWindow);
+    QInputDialog dialog(bound.window);
     dialog.setWindowTitle(QString::fromUtf8(title));
     dialog.setLabelText(QString::fromUtf8(prompt));
     dialog.setInputMode(QInputDialog::TextInput);
@@ -111,7 +98,7 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     const QMessageBox::Icon boxIcon = icon == MessageIcon::Error     ? QMessageBox::Critical
                                       : icon == MessageIcon::Warning ? QMessageBox::Warning
                                                                      : QMessageBox::Question;
-    QMessageBox box(boxIcon, QString::fromUtf8(title), breakable(QString::fromUtf8(text)), QMessageBox::Ok, boundWindow);
+    QMessageBox box(boxIcon, QString::fromUtf8(title), breakable(QString::fromUtf8(text)), QMessageBox::Ok, bound.window);
     // As typed: a name like <h1>x</h1>.png is no heading.
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(OK_TEXT);
@@ -121,26 +108,27 @@ void showMessage(const std::string& text, const std::string& title, MessageIcon 
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     if (guide && box.clickedButton() == guide)
-        showGuide(boundWindow);
+        showGuide(bound.window);
 }
 
 std::string fieldText(int position)
 {
-    return boundWindow ? boundWindow->field(position)->text().toStdString() : std::string();
+    const QLineEdit* field = bound.fields.at(std::size_t(position));
+    return field ? field->text().toStdString() : std::string();
 }
 
 void setFieldText(int position, const std::string& text)
 {
-    if (boundWindow)
-        boundWindow->field(position)->setText(QString::fromUtf8(text));
+    if (QLineEdit* field = bound.fields.at(std::size_t(position)))
+        field->setText(QString::fromUtf8(text));
 }
 
-ChartExtents chartExtents() { return boundWindow ? boundWindow->chartExtents() : ChartExtents{}; }
+ChartExtents chartExtents() { return bound.extents ? *bound.extents : ChartExtents{}; }
 
 void setChartExtents(const ChartExtents& extents)
 {
-    if (boundWindow)
-        boundWindow->chartExtents() = extents;
+    if (bound.extents)
+        *bound.extents = extents;
 }
 
 
@@ -182,43 +170,22 @@ void fillCanvas(std::uint32_t rgb)
 
 void startProgress(const std::string& title, const std::string& label)
 {
-    progress.title = QString::fromUtf8(title);
-    progress.label = QString::fromUtf8(label);
-    progress.dialog.reset();
-    progress.policy.start();
+    progress.reset();
+    progress.emplace(QString::fromUtf8(title), QString::fromUtf8(label), bound.window);
 }
 
 bool reportProgress(double fraction)
 {
-    const std::optional<ProgressBar> bar = progress.policy.report(fraction);
-    if (!bar)
-        return !(progress.dialog && progress.dialog->wasCanceled());
-    if (!progress.dialog) {
-        progress.dialog = std::make_unique<QProgressDialog>(progress.label, CANCEL_TEXT, 0,
-                                                            PROGRESS_STEPS, boundWindow);
-        progress.dialog->setWindowTitle(progress.title);
-        progress.dialog->setWindowModality(Qt::WindowModal);
-        progress.dialog->setMinimumDuration(0);
-        progress.dialog->setAutoClose(false);
-        progress.dialog->setAutoReset(false);
-        progress.dialog->show();
+    if (!progress)
+        return true;
+    if (progress->report(fraction)) {
+        if (Canvas* c = canvas())
+            c->present(); // the points so far
+        QCoreApplication::processEvents();
     }
-    if (Canvas* c = canvas())
-        c->present(); // the points so far
-    if (bar->busy) {
-        progress.dialog->setRange(0, 0);
-    } else {
-        progress.dialog->setRange(0, PROGRESS_STEPS);
-        progress.dialog->setValue(bar->step);
-    }
-    QCoreApplication::processEvents();
-    return !progress.dialog->wasCanceled();
+    return !progress->cancelled();
 }
 
-void finishProgress()
-{
-    progress.dialog.reset();
-    progress.policy.finish();
-}
+void finishProgress() { progress.reset(); }
 
 } // namespace zarvelon

@@ -101,16 +101,17 @@ bool WholeFile::writeOut()
 }
 
 // The owner first: changing it clears the set-user-ID bits the mode may have.
-void WholeFile::takeOwnerAndMode()
+bool WholeFile::keepPermissions()
 {
     if (!replacing_)
-        return;
-    // Root may give the file to anyone; a user only to a group of theirs.
-    // Where neither is allowed it stays the writer's, as any new file.
-    const bool owned = ::fchown(descriptor_, owner_, group_) == 0 || ::fchown(descriptor_, uid_t(-1), group_) == 0;
-    const bool moded = ::fchmod(descriptor_, mode_) == 0;
-    Q_UNUSED(owned)
-    Q_UNUSED(moded)
+        return true;
+    // Root may give the file to anyone; a user keeps the group where it is
+    // one of theirs, the file being theirs from now on.
+    if (::fchown(descriptor_, owner_, group_) != 0 && ::fchown(descriptor_, uid_t(-1), group_) != 0)
+        return fail(Step::Keeping, errno);
+    if (::fchmod(descriptor_, mode_) != 0)
+        return fail(Step::Keeping, errno);
+    return true;
 }
 
 bool WholeFile::commit()
@@ -120,7 +121,8 @@ bool WholeFile::commit()
     QIODevice::close();
     if (::fsync(descriptor_) != 0)
         return fail(Step::Writing, errno);
-    takeOwnerAndMode();
+    if (!keepPermissions())
+        return false;
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0)

@@ -153,7 +153,8 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_draw_print_chart()
 {
     constexpr std::size_t STRETCH = 16384;
     const std::size_t count = web::drawingRecord().items().size();
-    zarvelon::startProgress(zarvelon::page::PRINT_TITLE, zarvelon::page::PROGRESS_LABEL);
+    zarvelon::startProgress(std::string(zarvelon::window::dialogTitle(zarvelon::window::PRINT_CHART)),
+                            zarvelon::page::PROGRESS_LABEL);
     bool going = true;
     for (std::size_t from = 0; from < count && going; from += STRETCH) {
         const std::size_t to = std::min(count, from + STRETCH);
@@ -190,10 +191,11 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_setup_fragment()
 // character beyond it, however long the address.
 EMSCRIPTEN_KEEPALIVE int zarvelon_setup_limit() { return int(zarvelon::MAX_SETUP_FRAGMENT); }
 
-// The page opened with a fragment: the fields and the scale it carries, shown.
+// The page opened with a fragment, or given a new one: the fields and the
+// scale it carries, shown as a page opened by it shows them.
 EMSCRIPTEN_KEEPALIVE void zarvelon_open_setup(const char* text)
 {
-    zarvelon::openSetup(text);
+    zarvelon::openSetupAfresh(text);
     web::presentCanvas();
 }
 

@@ -112,13 +112,16 @@ std::string windowControls()
     return html;
 }
 
-// The chart's menu, one button an item, in order; the link's item also holds
-// what it says once copied and when the browser refuses.
+// The chart's menu, one button an item, in order; the items that copy also
+// hold what they say once copied, and the link's what it says when the
+// browser refuses.
 std::string chartMenu()
 {
     std::string html;
     for (const window::MenuItem* item : window::PAGE_CHART_MENU) {
         html += "  <button type=\"button\" role=\"menuitem\" id=\"" + std::string(item->name) + "\"";
+        if (item == &window::COPY_CHART)
+            html += " data-copied=\"" + htmlEscaped(window::CHART_COPIED) + "\"";
         if (item == &window::COPY_LINK)
             html += " data-copied=\"" + htmlEscaped(window::LINK_COPIED) + "\" data-refused=\"" +
                     htmlEscaped(window::LINK_REFUSED) + "\"";
@@ -191,6 +194,8 @@ std::map<std::string, std::string> words()
         {"WARNING_ICON_JS", jsString(window::WARNING_ICON_NAME)},
         {"QUESTION_ICON_JS", jsString(window::QUESTION_ICON_NAME)},
         {"CHART_MENU_NAME", htmlEscaped(window::CHART_MENU_NAME)},
+        {"QR_NAME", htmlEscaped(window::QR_NAME)},
+        {"CHART_SMOOTHED_JS", jsString(window::CHART_SMOOTHED)},
         {"GUIDE_FAILED_JS", jsString(window::GUIDE.failed)},
         {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
@@ -230,11 +235,18 @@ std::map<std::string, std::string> words()
         {"GUIDE_FIND_LABEL", htmlEscaped(window::GUIDE.findLabel)},
         {"GUIDE_FIND_NAME", htmlEscaped(window::GUIDE.findName)},
         {"GUIDE_FIND_HINT", htmlEscaped(window::GUIDE.findHint)},
+        {"GUIDE_TOUCH_FIND_HINT", htmlEscaped(window::GUIDE.touchFindHint)},
         {"GUIDE_NOT_FOUND", htmlEscaped(window::GUIDE.notFound)},
         {"GUIDE_CLOSE", htmlEscaped(window::GUIDE.close)},
         {"FINGER_PX", std::to_string(window::FINGER_PX)},
         {"FINGER_TEXT_PX", std::to_string(window::FINGER_TEXT_PX)},
         {"MENU_ITEM_PX", std::to_string(window::MENU_ITEM_PX)},
+        {"BOX_TEXT_PX", std::to_string(window::PAGE_BOXES.textPx)},
+        {"TIP_TEXT_PX", std::to_string(window::PAGE_BOXES.tipTextPx)},
+        {"BOX_MIN_WIDTH", std::to_string(window::PAGE_BOXES.minWidth)},
+        {"BOX_MAX_WIDTH", std::to_string(window::PAGE_BOXES.maxWidth)},
+        {"GUIDE_WIDTH", std::to_string(window::PAGE_BOXES.guideWidth)},
+        {"GUIDE_TEXT_PX", std::to_string(window::PAGE_BOXES.guideTextPx)},
         {"MENU_HIGHLIGHT", css(window::MENU_HIGHLIGHT)},
         {"FORM_WIDTH", std::to_string(window::PAGE_FORM.width)},
         {"FORM_HEIGHT", std::to_string(window::PAGE_FORM.height)},

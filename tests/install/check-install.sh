@@ -5,7 +5,8 @@
 # manual page and the changelog, that the package's Depends name Qt Widgets
 # and Qt's SVG engine, that the program binds immediately, that the desktop
 # entry and the AppStream metainfo pass their validators, and, when lintian is
-# installed, that it finds no error or warning in the .deb. Everything happens
+# installed, that it finds no error or warning in the .deb; and that the
+# README's removal after cmake --install leaves nothing. Everything happens
 # in one scratch folder, removed on exit.
 # The manual page, the metainfo, the changelog's top entry and the package
 # name the project's version, given as VERSION.
@@ -60,6 +61,14 @@ check_layout() {
     && pass "$what: the metainfo launches $app_id.desktop" \
     || fail "$what: the metainfo does not name $app_id.desktop as its launchable"
 
+  # AppStream's categories are the menu entry's, for a software centre's
+  # lists and the menu alike.
+  local categories listed
+  categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' | sed '/^$/d')
+  listed=$(sed -n 's:.*<category>\(.*\)</category>.*:\1:p' "$metainfo" 2>/dev/null)
+  [ "$categories" = "$listed" ] && pass "$what: the metainfo's categories are the entry's: $(echo $listed)" \
+    || fail "$what: the metainfo's categories ($(echo $listed)) are not the entry's ($(echo $categories))"
+
   local guide=$usr/share/doc/zarvelon/Инструкция.txt
   if [ -s "$guide" ]; then pass "$what: the guide is ${guide#"$root"}"
   else fail "$what: no ${guide#"$root"}"; fi
@@ -99,6 +108,22 @@ done
 cmake --install "$build" --prefix "$scratch/prefix/usr" >"$scratch/install.log" 2>&1 \
   || { cat "$scratch/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
 check_layout "$scratch/prefix" /usr "cmake --install"
+
+# The README's removal, as written but for the prefix and the build folder,
+# leaves nothing of the program: no file the install wrote, no folder of its
+# own.
+prefix=$scratch/prefix/usr
+removal=$(sed -n '/To remove them again/,/^```$/{/^```sh$/,/^```$/p}' "$(dirname "$0")/../../README.md" | sed '/^```/d')
+removal=${removal//\/usr\/local/$prefix}
+removal=${removal//build\/install_manifest.txt/$build/install_manifest.txt}
+if [ -z "$removal" ]; then fail "the README gives no removal after cmake --install"
+elif ! bash -euo pipefail -c "$removal" >"$scratch/removal.log" 2>&1; then
+  cat "$scratch/removal.log" >&2; fail "the README's removal fails"
+else
+  left=$(find "$prefix" -name '*zarvelon*' -o -name 'Инструкция.txt')
+  [ -z "$left" ] && pass "the README's removal leaves nothing of the program" \
+    || fail "the README's removal leaves ${left//$prefix/}"
+fi
 
 # 2. The .deb, built into a scratch folder and unpacked into a scratch root.
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 \

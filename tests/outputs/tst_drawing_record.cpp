@@ -1,6 +1,8 @@
 // The record a canvas keeps of its drawing for the printed page.
 #include <QtTest>
 
+#include <functional>
+
 #include "outputs/drawing_record.h"
 
 using zarvelon::DrawingRecord;
@@ -13,6 +15,8 @@ private slots:
     void clearingForgetsEverything_data();
     void clearingForgetsEverything();
     void staysWithinItsBound();
+    void copyStaysAsItWasTaken_data();
+    void copyStaysAsItWasTaken();
 };
 
 void TestDrawingRecord::keepsWhatWasDrawnInOrder()
@@ -86,6 +90,44 @@ void TestDrawingRecord::staysWithinItsBound()
         r.dot(double(i % 700), double(i / 700));
     QVERIFY(r.complete());
     QCOMPARE(r.items().size(), fits);
+}
+
+// A copy (the page being painted holds one) keeps what was drawn when it was
+// taken, whatever the record does next, and the record keeps its own drawing
+// whatever is done to the copy.
+void TestDrawingRecord::copyStaysAsItWasTaken_data()
+{
+    QTest::addColumn<std::function<void(DrawingRecord&)>>("change");
+    QTest::newRow("a dot") << std::function<void(DrawingRecord&)>([](DrawingRecord& r) { r.dot(5, 5); });
+    QTest::newRow("a line") << std::function<void(DrawingRecord&)>([](DrawingRecord& r) { r.line(0, 0, 9, 9); });
+    QTest::newRow("a label") << std::function<void(DrawingRecord&)>([](DrawingRecord& r) { r.label(1, 1, 11, "y"); });
+    QTest::newRow("a box") << std::function<void(DrawingRecord&)>(
+        [](DrawingRecord& r) { r.box(1, 1, 2, 2, 0x00FF00, 100, 50); });
+    QTest::newRow("a clear") << std::function<void(DrawingRecord&)>([](DrawingRecord& r) { r.clear(0x0000FF); });
+    QTest::newRow("past the bound") << std::function<void(DrawingRecord&)>([](DrawingRecord& r) {
+        while (r.complete())
+            r.dot(3, 3);
+    });
+}
+
+void TestDrawingRecord::copyStaysAsItWasTaken()
+{
+    QFETCH(std::function<void(DrawingRecord&)>, change);
+    const auto holdsTheFirstDrawing = [](const DrawingRecord& r) {
+        return r.complete() && r.background() == 0xFFFFFFu && r.items().size() == 2 &&
+               r.items()[0].kind == Kind::Dot && r.items()[0].x1 == 1.f && r.text(r.items()[1]) == "x";
+    };
+    DrawingRecord record;
+    record.dot(1, 1);
+    record.label(3, 4, 11, "x");
+    const DrawingRecord copy = record;
+    change(record);
+    QVERIFY(holdsTheFirstDrawing(copy));
+    QVERIFY(!holdsTheFirstDrawing(record));
+
+    DrawingRecord other = copy;
+    change(other);
+    QVERIFY(holdsTheFirstDrawing(copy));
 }
 
 QTEST_GUILESS_MAIN(TestDrawingRecord)

@@ -2,6 +2,7 @@
 // read back into them, and what a malformed or hostile fragment is refused.
 #include <QtTest>
 
+#include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/scale.h"
 #include "outputs/setup_link.h"
@@ -42,6 +43,8 @@ private slots:
     void openedAsWritten();
     void refusedFieldByField_data();
     void refusedFieldByField();
+    void openedAfresh_data();
+    void openedAfresh();
 };
 
 void TestSetupLink::writtenReadably()
@@ -90,6 +93,7 @@ void TestSetupLink::refusedFieldByField_data()
         return f;
     };
     QTest::newRow("all fine") << "V=5" + rest << with(0, "5") << true;
+    QTest::newRow("a lower-case escape") << "V=%2d1%2e5" + rest << with(0, "-1.5") << true;
     QTest::newRow("markup") << "V=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E" + rest << taken << true;
     QTest::newRow("markup not encoded") << "V=<b>1</b>" + rest << taken << true;
     QTest::newRow("NaN") << "V=NaN" + rest << taken << true;
@@ -107,6 +111,11 @@ void TestSetupLink::refusedFieldByField_data()
     QTest::newRow("five scale values") << "V=5&t=1&m=2&scale=20,10,2,1,1" << with(0, "5") << false;
     QTest::newRow("an empty scale value") << "V=5&t=1&m=2&scale=20,,2,1" << with(0, "5") << false;
     QTest::newRow("a scale Set scale refuses") << "V=5&t=1&m=2&scale=0,10,2,1" << with(0, "5") << false;
+    QTest::newRow("a spacing with markup after it")
+        << "V=5&t=1&m=2&scale=20,10,2%3Cb%3Ex%3C%2Fb%3E,1" << with(0, "5") << false;
+    QTest::newRow("a spacing with a unit") << "V=5&t=1&m=2&scale=20,10,2,1%20%D0%BC" << with(0, "5") << false;
+    QTest::newRow("a spacing as a hexadecimal") << "V=5&t=1&m=2&scale=20,10,%26H2,1" << with(0, "5") << false;
+    QTest::newRow("spacings with blanks around") << "V=5&t=1&m=2&scale=20,10,%202%20,1%2C5" << with(0, "5") << true;
     QTest::newRow("a scale of NaN") << "V=5&t=1&m=2&scale=NaN,10,2,1" << with(0, "5") << false;
     QTest::newRow("a scale twice") << "V=5&t=1&m=2&scale=20,10,2,1&scale=20,10,2,1" << with(0, "5") << false;
     QTest::newRow("a huge fragment") << "V=5" + rest + "&x=" + QString(5000, 'x') << Fields{} << false;
@@ -125,6 +134,44 @@ void TestSetupLink::refusedFieldByField()
     QCOMPARE(!scripted::state().extents.extentX.empty(), scaled);
     QCOMPARE(!scripted::calls(Op::SetScale).empty(), scaled);
     QCOMPARE(sideEffects(), QString());
+}
+
+// A second link in the same window: what the first set up and drew is gone,
+// as on a page opened by the second link.
+void TestSetupLink::openedAfresh_data()
+{
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<QString>("spacingX");
+    QTest::newRow("a whole setup") << "V=5&A=&h=&S=&t=2&F=&B=&m=3&C=&scale=30,20,5,1"
+                                   << Fields{"5", "", "", "", "2", "", "", "3", ""} << "5";
+    QTest::newRow("two fields, no scale") << "V=5&t=2" << Fields{"5", "", "", "", "2", "", "", "", ""} << "";
+    QTest::newRow("a refused field and scale") << "V=NaN&t=2&scale=20,10,2x,1"
+                                               << Fields{"", "", "", "", "2", "", "", "", ""} << "";
+}
+
+void TestSetupLink::openedAfresh()
+{
+    QFETCH(QString, fragment);
+    QFETCH(Fields, fields);
+    QFETCH(QString, spacingX);
+    freshPage();
+    scripted::setFields({"10", "45", "1", "2", "1", "-2", "60", "1", "3"});
+    scripted::queueAnswers({"20", "10", "2", "1"});
+    zarvelon::runSetScale();
+    zarvelon::runPlot();
+    QCOMPARE(zarvelon::plotsSinceClear().size(), std::size_t(1));
+    scripted::state().canvas.clear();
+
+    zarvelon::openSetupAfresh(fragment.toStdString());
+    QCOMPARE(scripted::state().fields, fields);
+    QCOMPARE(QString::fromStdString(scripted::state().extents.spacingX), spacingX);
+    QVERIFY(zarvelon::plotsSinceClear().empty());
+    const auto& canvas = scripted::state().canvas;
+    QVERIFY(!canvas.empty());
+    QVERIFY(canvas.front().op == Op::FillCanvas && canvas.front().rgb == 0xFFFFFF);
+    QCOMPARE(std::count_if(canvas.begin(), canvas.end(), [](const auto& c) { return c.op == Op::SetScale; }) > 0,
+             !spacingX.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSetupLink)

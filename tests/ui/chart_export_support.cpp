@@ -3,8 +3,11 @@
 #include <QtTest>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <csignal>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "app/identity.h"
@@ -81,11 +84,21 @@ QAction* actionNamed(Form1& w, const QString& text)
     return nullptr;
 }
 
+QLineEdit* nameFieldOf(QWidget* dialog)
+{
+    if (!qobject_cast<QFileDialog*>(dialog))
+        return nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (auto* field = qobject_cast<QLineEdit*>(label->buddy()))
+            return field;
+    return nullptr;
+}
+
 void answerSaveDialog(ModalAnswerer& answerer, const QString& folder, int filter, const QString& retyped)
 {
     answerer.handle([folder, filter, retyped](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        auto* field = nameFieldOf(dialog);
         if (!field)
             return false;
         dialog->setDirectory(folder);
@@ -113,7 +126,7 @@ void typeInSaveDialog(ModalAnswerer& answerer, const QString& folder, const QStr
 {
     answerer.handle([folder, typed](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        auto* name = nameFieldOf(dialog);
         if (!name)
             return false;
         dialog->setDirectory(folder);
@@ -160,4 +173,50 @@ Unprivileged::~Unprivileged()
 bool giveToUnprivileged(const QString& path)
 {
     return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), NOBODY, NOGROUP) == 0;
+}
+
+FailingDisk::FailingDisk(Kind kind, const QString& folder) : kind_(kind), folder_(folder)
+{
+    if (kind == SizeLimit)
+        return;
+    if (geteuid() != 0) {
+        why_ = "mounting a tmpfs needs root";
+        return;
+    }
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0) {
+        why_ = QString("cannot mount a tmpfs here: %1").arg(qt_error_string(errno));
+        return;
+    }
+    mounted_ = true;
+}
+
+void FailingDisk::fill()
+{
+    if (kind_ == SizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        limited_ = true;
+        return;
+    }
+    QFile filler(QDir(folder_).filePath(".filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write("x", 1) == 1) {
+    }
+}
+
+FailingDisk::~FailingDisk()
+{
+    if (limited_) {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    if (mounted_)
+        ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
 }

@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 class Form1;
 class ModalAnswerer;
 class QAction;
+class QLineEdit;
+class QWidget;
 
 inline const QString FAILURE_TITLE = "Сохранение графика";
 
@@ -33,6 +36,10 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 QString runTool(const QString& tool, const QStringList& arguments);
 
 QAction* actionNamed(Form1& w, const QString& text);
+
+// The name field of a file dialog, as a user finds it: the field its label
+// («Имя файла:») names; null for any other widget.
+QLineEdit* nameFieldOf(QWidget* dialog);
 
 // Answers the next file dialog as a user does: the folder, the offered name,
 // the file type from its box when one is given, a name typed after that when
@@ -66,3 +73,26 @@ private:
 
 // Gives a file or folder to the user Unprivileged becomes; true as a user.
 bool giveToUnprivileged(const QString& path);
+
+// A save that fails on writing: either a file size limit this process sets
+// itself (writes past it fail, as on a full disk), or, as root, a small
+// tmpfs filled up. Undone when it goes out of scope.
+class FailingDisk {
+public:
+    enum Kind { SizeLimit, FullTmpfs };
+    FailingDisk(Kind kind, const QString& folder);
+    // Once the old files are in place: the disk is then made full.
+    void fill();
+    ~FailingDisk();
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+    QString unavailable() const { return why_; }
+
+private:
+    Kind kind_;
+    QString folder_;
+    QString why_;
+    bool mounted_ = false;
+    bool limited_ = false;
+    rlimit old_ {};
+};

@@ -1,21 +1,17 @@
 // The printed page, from the real window: saved as a PDF or printed into
-// one, read back with poppler's tools; the print preview.
+// one, read back with poppler's tools (the preview and printing itself:
+// tst_chart_print).
 #include <QtTest>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "progress/progress_policy.h"
 #include "chart_export_support.h"
-#include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
-#include "ui/chart_export.h"
+#include "ui/chart_file.h"
 #include "ui/chart_page.h"
 #include "ui/form1.h"
 
@@ -35,10 +31,6 @@ private slots:
     void printedPathIsSmoothAt300Dpi();
     void printedLabelsStandWhereTheCanvasPutsThem();
     void chartTooLargeToRecordPrintsTheScreenImage();
-    void ctrlPShowsThePrintPreview();
-    void cancelledPageLeavesNothing_data();
-    void cancelledPageLeavesNothing();
-    void previewShowsAFullRecord();
 };
 
 // However long the fields and the scale's answers, the page keeps its nine
@@ -82,7 +74,7 @@ void TestChartPage::pageKeepsItsLayoutWhateverTheFields()
         pdf.setPageLayout(chartPageLayout());
         return paintChartPage(pdf, page);
     };
-    const ChartPage plain = chartPageOf(w);
+    const ChartPage plain = chartPageOf(*w.canvas());
     QVERIFY(paint(plain, folder.filePath("plain.pdf")));
     ChartPage page = plain;
     for (int i = 0; i < fields.size(); ++i)
@@ -120,7 +112,7 @@ void TestChartPage::pageKeepsItsLayoutWhateverTheFields()
     }
 }
 
-// The saved PDF and the page printed through QPrinter into a file: one A4
+// The saved PDF and the page printed into a file: one A4
 // landscape page with the heading, the nine fields as typed, the scale as
 // answered and the chart, drawn for the page rather than placed as an image.
 void TestChartPage::pageHoldsTheValuesAndTheChart_data()
@@ -144,9 +136,9 @@ void TestChartPage::pageHoldsTheValuesAndTheChart()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setPageLayout(chartPageLayout());
-        QVERIFY(paintChartPage(printer, chartPageOf(w)));
+        QVERIFY(printToFile(chartPageOf(*w.canvas()), printer, &w, "Печать графика"));
     } else {
-        QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+        QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Pdf));
     }
 
     const QString info = runTool("pdfinfo", {path});
@@ -183,7 +175,7 @@ void TestChartPage::pageShowsTheFieldsInOrderAsTyped()
     w.field(2)->setText("<b>1</b>");
     w.field(8)->setText("&amp; 5");
     const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Pdf));
     const QStringList lines = runTool("pdftotext", {"-layout", path, "-"}).split('\n');
     const QStringList rows{"V 10 м/с S 9,16 м B 60 градус", "A 30 градус t 1 с m 1 кг", "h <b>1</b> м F 2 Н C &amp; 5 градус"};
     int found = 0;
@@ -233,7 +225,7 @@ void TestChartPage::pageListsEachPlotSinceClear()
     }
     w.field(0)->setText("99"); // typed since, not plotted
     const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Pdf));
     QVERIFY(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
     const QString text = runTool("pdftotext", {"-layout", path, "-"}).replace(QChar(0xA0), ' ');
     QStringList lines;
@@ -260,7 +252,7 @@ void TestChartPage::printedPathIsSmoothAt300Dpi()
     w.show();
     plotExample(w);
     const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Pdf));
     runTool("pdftoppm", {"-r", "300", "-gray", "-singlefile", path, folder.filePath("page")});
     const QImage page(folder.filePath("page.pgm"));
     QVERIFY(!page.isNull());
@@ -345,7 +337,7 @@ void TestChartPage::printedLabelsStandWhereTheCanvasPutsThem()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     plotExample(w);
     const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Pdf));
     const QMultiMap<QString, WordBox> words = wordBoxes(path);
     const zarvelon::DrawingRecord& record = w.canvas()->record();
     // The canvas's labels by their text, in device pixels, where the text is
@@ -396,7 +388,7 @@ void TestChartPage::chartTooLargeToRecordPrintsTheScreenImage()
         w.canvas()->drawLine(10, 5, 10.01f, 5);
     QVERIFY(!w.canvas()->record().complete());
     const QString path = folder.filePath("траектория.pdf");
-    QVERIFY(saveChart(w, path, ChartFormat::Pdf));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Pdf));
 
     const QString text = runTool("pdftotext", {"-layout", path, "-"}).simplified();
     QVERIFY2(text.contains("График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с "
@@ -412,148 +404,6 @@ void TestChartPage::chartTooLargeToRecordPrintsTheScreenImage()
     QCOMPARE(image[4].toInt(), w.canvas()->image().height());
     QVERIFY2(image[8] != "jpeg" && image[8] != "jpx", qPrintable(images[2]));
     QCOMPARE(image[9], QString("no"));
-}
-
-// Ctrl+P shows Qt's print preview of the page, large enough to read (Qt
-// would size it before the page exists: a strip with a thumbnail of the page);
-// closing it prints nothing.
-void TestChartPage::ctrlPShowsThePrintPreview()
-{
-    Form1 w;
-    w.show();
-    plotExample(w);
-    QApplication::setActiveWindow(&w); // again, after Set scale's prompts
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    ModalAnswerer answerer;
-    QString title;
-    int pageCount = 0;
-    QSize shown, screen;
-    answerer.handle([&](QWidget* modal) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-        if (!preview)
-            return false;
-        title = preview->windowTitle();
-        const auto* pages = preview->findChild<QPrintPreviewWidget*>();
-        pageCount = pages ? pages->pageCount() : -1;
-        shown = pages ? pages->size() : QSize();
-        screen = preview->screen()->availableGeometry().size();
-        preview->reject();
-        return true;
-    });
-    QTest::keyClick(w.canvas(), Qt::Key_P, Qt::ControlModifier);
-    QTRY_VERIFY(answerer.allAnswered());
-    QCOMPARE(title, QString("Печать графика"));
-    QCOMPARE(pageCount, 1);
-    QVERIFY2(shown.width() * 2 >= screen.width() && shown.height() * 2 >= screen.height(),
-             qPrintable(QString("the page shown in %1 × %2 of a %3 × %4 screen")
-                            .arg(shown.width()).arg(shown.height()).arg(screen.width()).arg(screen.height())));
-}
-
-namespace {
-
-// A record full to its bound: a path that keeps moving to a new pixel, round
-// and round the canvas.
-void fillRecord(Form1& w)
-{
-    Canvas* canvas = w.canvas();
-    canvas->setScale(0, 10, 20, -1);
-    const std::size_t fits = zarvelon::DrawingRecord::MAX_BYTES / sizeof(zarvelon::DrawnItem);
-    for (std::size_t i = 0; canvas->record().items().size() < fits; ++i) {
-        const double a = double(i) * 0.01;
-        canvas->plotPoint(float(10 + 9.5 * std::cos(a) * (1 - double(i) * 1e-7)), float(4.5 + 5 * std::sin(a * 1.01)));
-    }
-}
-
-} // namespace
-
-// A record full to its bound takes seconds to paint: its progress shows at the first report, with «Отмена»,
-// and Cancel at the next leaves no file and says nothing more; in the print preview it closes the preview.
-void TestChartPage::cancelledPageLeavesNothing_data()
-{
-    QTest::addColumn<bool>("preview");
-    QTest::newRow("saving the PDF") << false;
-    QTest::newRow("the print preview") << true;
-}
-
-void TestChartPage::cancelledPageLeavesNothing()
-{
-    QFETCH(bool, preview);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    Form1 w;
-    w.show();
-    fillRecord(w);
-    QVERIFY(w.canvas()->record().complete());
-    const QString path = folder.filePath("траектория.pdf");
-    ModalAnswerer answerer;
-    if (preview) {
-        // Printed to a file from the preview, through Qt's print dialog.
-        answerer.handle([&path](QWidget* modal) {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
-            if (!dialog)
-                return false;
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(path);
-            for (QAction* action : dialog->findChildren<QAction*>())
-                if (action->text() == "Печать")
-                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-            return true;
-        });
-        answerer.handle([](QWidget* modal) {
-            auto* dialog = qobject_cast<QPrintDialog*>(modal);
-            if (!dialog)
-                return false;
-            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-            return true;
-        });
-    }
-    answerer.cancelProgress();
-    {
-        const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&answerer] { answerer.answerNow(); });
-        if (preview)
-            printChart(w);
-        else
-            QVERIFY(!saveChart(w, path, ChartFormat::Pdf));
-    }
-    QCOMPARE(entries(folder.path()), QStringList());
-    // The progress came and was cancelled; no message and no preview stayed open.
-    QVERIFY(answerer.allAnswered());
-    QVERIFY(!answerer.seen().empty());
-    const SeenDialog& progress = answerer.seen().back();
-    QCOMPARE(progress.kind, DialogKind::Progress);
-    QCOMPARE(progress.title, preview ? QString("Печать графика") : FAILURE_TITLE);
-    QCOMPARE(progress.buttons, QStringList{"Отмена"});
-}
-
-// The preview of a full record (drawn for it as one image, the record being
-// too large to hand it shape by shape) shows the drawing: the spiral's ink
-// covers some 5 % of the preview, the text and frame alone under 1 %.
-void TestChartPage::previewShowsAFullRecord()
-{
-    Form1 w;
-    w.show();
-    fillRecord(w);
-    ModalAnswerer answerer;
-    double inked = -1;
-    answerer.handle([&inked](QWidget* modal) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
-        if (!pages)
-            return false;
-        pages->fitInView();
-        QCoreApplication::processEvents();
-        const QImage shown = pages->grab().toImage();
-        qsizetype dark = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                dark += qGray(shown.pixel(x, y)) < 128;
-        inked = double(dark) / (double(shown.width()) * shown.height());
-        preview->reject();
-        return true;
-    });
-    printChart(w);
-    QVERIFY(answerer.allAnswered());
-    QVERIFY2(inked > 0.03, qPrintable(QString("%1 of the preview inked").arg(inked)));
 }
 
 QTEST_MAIN(TestChartPage)

@@ -19,74 +19,9 @@
 #include "chart_export_support.h"
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
-#include "ui/chart_export.h"
+#include "ui/chart_file.h"
 #include "ui/form1.h"
 #include "ui/guide.h"
-
-namespace {
-
-// A save that fails on writing: either a file size limit this process sets
-// itself (writes past it fail, as on a full disk), or, as root, a small
-// tmpfs filled up. Undone when it goes out of scope.
-class FailingDisk {
-public:
-    enum Kind { SizeLimit, FullTmpfs };
-    FailingDisk(Kind kind, const QString& folder) : kind_(kind), folder_(folder)
-    {
-        if (kind == SizeLimit)
-            return;
-        if (geteuid() != 0) {
-            why_ = "mounting a tmpfs needs root";
-            return;
-        }
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0) {
-            why_ = QString("cannot mount a tmpfs here: %1").arg(qt_error_string(errno));
-            return;
-        }
-        mounted_ = true;
-    }
-    // Once the old files are in place: the disk is then made full.
-    void fill()
-    {
-        if (kind_ == SizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            ::getrlimit(RLIMIT_FSIZE, &old_);
-            rlimit small = old_;
-            small.rlim_cur = 1024;
-            ::setrlimit(RLIMIT_FSIZE, &small);
-            limited_ = true;
-            return;
-        }
-        QFile filler(QDir(folder_).filePath(".filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        while (filler.write("x", 1) == 1) {
-        }
-    }
-    ~FailingDisk()
-    {
-        if (limited_) {
-            ::setrlimit(RLIMIT_FSIZE, &old_);
-            std::signal(SIGXFSZ, SIG_DFL);
-        }
-        if (mounted_)
-            ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
-    }
-    QString unavailable() const { return why_; }
-
-private:
-    Kind kind_;
-    QString folder_;
-    QString why_;
-    bool mounted_ = false;
-    bool limited_ = false;
-    rlimit old_ {};
-};
-
-} // namespace
 
 class TestChartSave : public QObject {
     Q_OBJECT
@@ -276,7 +211,7 @@ void TestChartSave::pngIsTheCanvasPixelForPixel()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     plotExample(w);
     const QString path = folder.filePath("траектория.png");
-    QVERIFY(saveChart(w, path, ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Png));
     const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
     const QImage& drawn = w.canvas()->image();
     QCOMPARE(saved.size(), w.canvas()->contentsRect().size() * int(std::lround(w.canvas()->devicePixelRatioF())));
@@ -348,7 +283,7 @@ void TestChartSave::failedSaveLeavesNothing()
     if (readOnly)
         asNobody.emplace();
     const QString cannotSwitch = asNobody ? asNobody->unavailable() : QString();
-    const bool saved = cannotSwitch.isEmpty() && saveChart(w, path, ChartFormat::Png);
+    const bool saved = cannotSwitch.isEmpty() && saveChart(*w.canvas(), path, ChartFormat::Png);
     asNobody.reset();
     if (readOnly)
         QFile(folder.path()).setPermissions(writable);
@@ -415,7 +350,7 @@ void TestChartSave::fullDiskKeepsTheOldFile()
     const QStringList before = entries(folder.path());
     ModalAnswerer answerer;
     answerer.acknowledge();
-    const bool saved = saveChart(w, folder.filePath(name), ChartFormat(format));
+    const bool saved = saveChart(*w.canvas(), folder.filePath(name), ChartFormat(format));
     QVERIFY(!saved);
     QVERIFY(answerer.allAnswered());
     const QString text = shownText(answerer.seen().at(0).text);
@@ -518,7 +453,7 @@ void TestChartSave::linkThroughLinksReachesTheFileAtItsEnd()
     ModalAnswerer answerer;
     if (!written)
         answerer.acknowledge();
-    QCOMPARE(saveChart(w, folder.filePath("far.png"), ChartFormat::Png), written);
+    QCOMPARE(saveChart(*w.canvas(), folder.filePath("far.png"), ChartFormat::Png), written);
     QVERIFY(answerer.allAnswered());
     QCOMPARE(entries(folder.path()), before);
     for (const QString& link : links)
@@ -616,7 +551,7 @@ void TestChartSave::dialogsFitTheScreen()
                            .arg(screen.width())
                            .arg(screen.height());
         QList<QWidget*> parts;
-        if (auto* name = shown->findChild<QLineEdit*>("fileNameEdit"))
+        if (auto* name = nameFieldOf(shown))
             parts << name;
         if (auto* box = shown->findChild<QDialogButtonBox*>("buttonBox"))
             parts << box->buttons().value(0) << box->buttons().value(1);

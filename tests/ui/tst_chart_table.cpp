@@ -8,7 +8,7 @@
 #include "chart_export_support.h"
 #include "testing/driven_clock.h"
 #include "testing/modal_answerer.h"
-#include "ui/chart_export.h"
+#include "ui/chart_file.h"
 #include "ui/form1.h"
 
 class TestChartTable : public QObject {
@@ -33,7 +33,7 @@ void TestChartTable::tableOfThePlottedPoints()
     w.show();
     plotExample(w);
     const QString path = folder.filePath("траектория.csv");
-    QVERIFY(saveChart(w, path, ChartFormat::Csv));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Csv));
     const QByteArray bytes = contents(path);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
@@ -63,7 +63,7 @@ void TestChartTable::cancelledTableLeavesTheOldFile()
     ModalAnswerer answerer;
     answerer.cancelProgress();
     const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&answerer] { answerer.answerNow(); });
-    QVERIFY(!saveChart(w, path, ChartFormat::Csv));
+    QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Csv));
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
     QCOMPARE(answerer.seen().at(0).text, QString("Идёт запись таблицы точек…"));
@@ -91,7 +91,7 @@ void TestChartTable::noTableWithoutAPlot()
     }
     ModalAnswerer answerer;
     answerer.acknowledge();
-    QVERIFY(!saveChart(w, folder.filePath("траектория.csv"), ChartFormat::Csv));
+    QVERIFY(!saveChart(*w.canvas(), folder.filePath("траектория.csv"), ChartFormat::Csv));
     QVERIFY(answerer.allAnswered());
     const SeenDialog& message = answerer.seen().at(0);
     QCOMPARE(message.title, FAILURE_TITLE);

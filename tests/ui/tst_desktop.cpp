@@ -102,6 +102,7 @@ private slots:
     void buttonNamesHoldTheirCaption_data();
     void buttonNamesHoldTheirCaption();
     void everyControlHasADistinctNameAndADescription();
+    void theWindowIsAWindowToAScreenReader();
 
     void f1OpensOneGuideAndEscapeClosesIt();
     void findInTheGuide_data();
@@ -411,6 +412,19 @@ void TestDesktop::everyControlHasADistinctNameAndADescription()
     }
 }
 
+// AT-SPI calls a window's role a frame, and a plain widget's a filler, which
+// a screen reader does not announce as the program's window.
+void TestDesktop::theWindowIsAWindowToAScreenReader()
+{
+    Form1 w;
+    w.show();
+    QAccessibleInterface* iface = accessible(&w);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Window);
+    QCOMPARE(iface->text(QAccessible::Name), w.windowTitle());
+    QCOMPARE(accessible(w.canvas())->role(), QAccessible::Graphic);
+}
+
 void TestDesktop::f1OpensOneGuideAndEscapeClosesIt()
 {
     Form1 w;
@@ -596,7 +610,9 @@ void TestDesktop::applicationNamesItsMenuEntry()
         if (const qsizetype eq = line.indexOf('='); eq > 0)
             keys.insert(line.left(eq), line.mid(eq + 1));
     QCOMPARE(keys.value("StartupWMClass"), QCoreApplication::applicationName());
-    // One main category, so the menu lists the program once.
+    // Education, so a school's menu lists it, and Science beside the other
+    // sciences' programs (KDE's menu shows Science within Education); no
+    // other main category, which would list it once more.
     const QStringList main{"AudioVideo", "Audio", "Video", "Development", "Education", "Game", "Graphics",
                            "Network", "Office", "Science", "Settings", "System", "Utility"};
     const QStringList categories = keys.value("Categories").split(';', Qt::SkipEmptyParts);
@@ -604,7 +620,7 @@ void TestDesktop::applicationNamesItsMenuEntry()
     for (const QString& c : categories)
         if (main.contains(c))
             mainOnes << c;
-    QCOMPARE(mainOnes, QStringList{"Science"});
+    QCOMPARE(mainOnes, QStringList({"Education", "Science"}));
 }
 
 // The buttons the program does not name itself (the save dialog's, the

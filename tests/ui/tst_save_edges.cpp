@@ -24,6 +24,7 @@
 #include "chart_export_support.h"
 #include "testing/modal_answerer.h"
 #include "ui/chart_export.h"
+#include "ui/chart_file.h"
 #include "ui/form1.h"
 
 namespace {
@@ -168,7 +169,7 @@ void saveInDialog(ModalAnswerer& answerer, QString& openedIn, const QString& nam
 {
     answerer.handle([&openedIn, name, folder, expected](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        auto* field = nameFieldOf(dialog);
         if (!field)
             return false;
         openedIn = dialog->directory().absolutePath();
@@ -202,9 +203,15 @@ private slots:
     void longNameIsReplaced();
     void replacingKeepsModeAndOwner_data();
     void replacingKeepsModeAndOwner();
+    void permissionsThatCannotBeKeptKeepTheOldFile();
+    void newFileTakesTheUsualMode_data();
+    void newFileTakesTheUsualMode();
     void otherHardLinksKeepTheOldData();
     void oddSettingsFileIsPassedOver_data();
     void oddSettingsFileIsPassedOver();
+    void linkedSettingsFileIsUsed_data();
+    void linkedSettingsFileIsUsed();
+    void deletedLastFolderIsPassedOver();
     void withoutHomeTheDialogOpensInTheCurrentFolder_data();
     void withoutHomeTheDialogOpensInTheCurrentFolder();
 
@@ -293,7 +300,7 @@ void TestSaveEdges::failureSaysWhy()
         if (kind == Trouble::FullDisk || kind == Trouble::Quota)
             fill(folder.path());
         before = entries(folder.path());
-        saved = saveChart(w, folder.filePath(name), ChartFormat::Png);
+        saved = saveChart(*w.canvas(), folder.filePath(name), ChartFormat::Png);
     }
     if (protectedOne)
         ::chmod(QFile::encodeName(folder.filePath(protectedOne)).constData(), 0755);
@@ -329,7 +336,7 @@ void TestSaveEdges::pathTooLongIsSaidInABoxOnTheScreen()
         box->button(QMessageBox::Ok)->click();
         return true;
     });
-    QVERIFY(!saveChart(w, path, ChartFormat::Png));
+    QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Png));
     QVERIFY(answerer.allAnswered());
     QVERIFY2(fits, qPrintable(text));
     QVERIFY2(text.contains("путь к файлу длиннее, чем допускает система: байтов в нём — " +
@@ -354,7 +361,7 @@ void TestSaveEdges::overrideInANameEndsWithTheName()
     w.show();
     ModalAnswerer answerer;
     answerer.acknowledge();
-    QVERIFY(!saveChart(w, path, ChartFormat::Png));
+    QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Png));
     QVERIFY(answerer.allAnswered());
     const QString text = QString(answerer.seen().at(0).text).remove(QChar(0x200B));
     const QString open(QChar(0x2068)), close(QChar(0x2069));
@@ -381,7 +388,7 @@ void TestSaveEdges::longNameIsReplaced()
     Form1 w;
     w.show();
     const ModalAnswerer noMessage;
-    QVERIFY(saveChart(w, folder.filePath(name), ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), folder.filePath(name), ChartFormat::Png));
     QVERIFY(contents(folder.filePath(name)).startsWith("\x89PNG"));
     QCOMPARE(entries(folder.path()), QStringList{name});
 }
@@ -416,7 +423,7 @@ void TestSaveEdges::replacingKeepsModeAndOwner()
     Form1 w;
     w.show();
     const ModalAnswerer noMessage;
-    QVERIFY(saveChart(w, path, ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Png));
     struct stat after {};
     QVERIFY(::stat(name.constData(), &after) == 0);
     QVERIFY(contents(path).startsWith("\x89PNG"));
@@ -424,6 +431,64 @@ void TestSaveEdges::replacingKeepsModeAndOwner()
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(entries(folder.path()), QStringList{"old.png"});
+}
+
+// A file whose group this user is not in (root's, replaced as nobody): the
+// new file could not have its group, so the save keeps the old file and says
+// that its permissions could not be kept.
+void TestSaveEdges::permissionsThatCannotBeKeptKeepTheOldFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("a file of a group this user is not in is made by root");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("old.png");
+    QVERIFY(writeFile(path, OLD));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0777) == 0);
+    Form1 w;
+    w.show();
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    {
+        const Unprivileged nobody;
+        if (!nobody.unavailable().isEmpty())
+            QSKIP(qPrintable(nobody.unavailable()));
+        QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Png));
+    }
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(shownText(answerer.seen().at(0).text),
+             QString("Не удалось сохранить график в файл «%1»: новому файлу не удалось дать права доступа прежнего "
+                     "(его группу и режим), и прежний файл оставлен как был. Сообщение системы: %2.")
+                 .arg(path, qt_error_string(EPERM)));
+    QCOMPARE(contents(path), OLD);
+    QCOMPARE(entries(folder.path()), QStringList{"old.png"});
+}
+
+// A new file is as any other the user makes: its mode is 0666 less the umask.
+void TestSaveEdges::newFileTakesTheUsualMode_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 022") << 022;
+    QTest::newRow("umask 002, a shared class folder") << 002;
+    QTest::newRow("umask 077") << 077;
+}
+
+void TestSaveEdges::newFileTakesTheUsualMode()
+{
+    QFETCH(int, umask);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    const ModalAnswerer noMessage;
+    const mode_t old = ::umask(mode_t(umask));
+    const bool saved = saveChart(*w.canvas(), folder.filePath("new.png"), ChartFormat::Png);
+    ::umask(old);
+    QVERIFY(saved);
+    struct stat status {};
+    QVERIFY(::stat(QFile::encodeName(folder.filePath("new.png")).constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 07777), 0666 & ~umask);
 }
 
 // Replacing gives the chosen name a new file: another name of the old one
@@ -438,7 +503,7 @@ void TestSaveEdges::otherHardLinksKeepTheOldData()
     Form1 w;
     w.show();
     const ModalAnswerer noMessage;
-    QVERIFY(saveChart(w, folder.filePath("chart.png"), ChartFormat::Png));
+    QVERIFY(saveChart(*w.canvas(), folder.filePath("chart.png"), ChartFormat::Png));
     QVERIFY(contents(folder.filePath("chart.png")).startsWith("\x89PNG"));
     QCOMPARE(contents(folder.filePath("other.png")), OLD);
 }
@@ -495,7 +560,7 @@ void TestSaveEdges::oddSettingsFileIsPassedOver()
     ModalAnswerer answerer;
     QString openedIn;
     saveInDialog(answerer, openedIn, "траектория.png", saveTo.path());
-    saveChartAs(w);
+    saveChartAs(*w.canvas());
     QVERIFY(answerer.allAnswered());
     QVERIFY2(!watchdog.fired(), "waited on the FIFO");
     QCOMPARE(openedIn, ownFileOdd ? defaultFolder() : QDir(saveTo.path()).absolutePath());
@@ -504,6 +569,71 @@ void TestSaveEdges::oddSettingsFileIsPassedOver()
     QVERIFY(::lstat(oddName.constData(), &after) == 0);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_ino, before.st_ino);
+}
+
+// A settings file that is a link to a regular file, as dotfile managers make
+// them, is read and written through the link: the dialog opens in the folder
+// it names, and the link stays a link, its file holding the folder saved to.
+void TestSaveEdges::linkedSettingsFileIsUsed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("zarvelon.conf") << "zarvelon.conf";
+    QTest::newRow("QtProject.conf") << "QtProject.conf";
+}
+
+void TestSaveEdges::linkedSettingsFileIsUsed()
+{
+    QFETCH(QString, file);
+    QTemporaryDir first, second, dotfiles;
+    QVERIFY(first.isValid() && second.isValid() && dotfiles.isValid());
+    const QString settings = configHome_->filePath("zarvelon");
+    QVERIFY(QDir().mkpath(settings));
+    const QString kept = dotfiles.filePath(file);
+    const QByteArray folderLine = "[save]\nfolder=" + QFile::encodeName(first.path()) + "\n";
+    QVERIFY(writeFile(file == "zarvelon.conf" ? kept : QDir(settings).filePath("zarvelon.conf"), folderLine));
+    if (file != "zarvelon.conf")
+        QVERIFY(writeFile(kept, ""));
+    QVERIFY(QFile::link(kept, QDir(settings).filePath(file)));
+    Form1 w;
+    w.show();
+    ModalAnswerer answerer;
+    QString openedIn;
+    saveInDialog(answerer, openedIn, "траектория.png", second.path());
+    saveChartAs(*w.canvas());
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(openedIn, QDir(first.path()).absolutePath());
+    QVERIFY(QFileInfo(QDir(settings).filePath(file)).isSymLink());
+    const QByteArray written = contents(kept);
+    if (file == "zarvelon.conf")
+        QVERIFY2(written.contains(QFile::encodeName(second.path())), written.constData());
+    else
+        QVERIFY2(!written.isEmpty(), "the dialog's history was not written through the link");
+}
+
+// The folder last saved to, deleted since: the dialog opens where it would
+// with no setting, not in a folder that is not there.
+void TestSaveEdges::deletedLastFolderIsPassedOver()
+{
+    QString gone;
+    {
+        QTemporaryDir last;
+        QVERIFY(last.isValid());
+        gone = last.path();
+        const QString settings = configHome_->filePath("zarvelon");
+        QVERIFY(QDir().mkpath(settings));
+        QVERIFY(writeFile(QDir(settings).filePath("zarvelon.conf"), "[save]\nfolder=" + QFile::encodeName(gone) + "\n"));
+    }
+    QVERIFY(!QFileInfo::exists(gone));
+    QTemporaryDir saveTo;
+    QVERIFY(saveTo.isValid());
+    Form1 w;
+    w.show();
+    ModalAnswerer answerer;
+    QString openedIn;
+    saveInDialog(answerer, openedIn, "траектория.png", saveTo.path());
+    saveChartAs(*w.canvas());
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(openedIn, defaultFolder());
 }
 
 // With HOME unset or no folder, Qt's home is /; the dialog opens in the
@@ -539,7 +669,7 @@ void TestSaveEdges::withoutHomeTheDialogOpensInTheCurrentFolder()
     QString openedIn;
     // Not saved where it opens otherwise: that would be /.
     saveInDialog(answerer, openedIn, "bare.png", {}, QDir(current.path()).absolutePath());
-    saveChartAs(w);
+    saveChartAs(*w.canvas());
     QVERIFY(answerer.allAnswered());
     QCOMPARE(openedIn, QDir(current.path()).absolutePath());
     QVERIFY(contents(current.filePath("bare.png")).startsWith("\x89PNG"));

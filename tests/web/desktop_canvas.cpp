@@ -20,7 +20,7 @@
 
 #include "testing/modal_answerer.h"
 #include "ui/canvas.h"
-#include "ui/chart_export.h"
+#include "ui/chart_file.h"
 #include "ui/form1.h"
 
 namespace {
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     }
     const QString out = QString::fromUtf8(argv[1]);
     if (out.endsWith(".csv"))
-        return saveChart(window, out, ChartFormat::Csv) ? 0 : 1;
+        return saveChart(*window.canvas(), out, ChartFormat::Csv) ? 0 : 1;
     if (!window.canvas()->record().complete()) {
         std::fprintf(stderr, "the drawing outgrew its record: no label boxes\n");
         return 1;

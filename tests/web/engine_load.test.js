@@ -1,4 +1,4 @@
-// The page before its engine is ready, and an engine that cannot load.
+// The page before its engine is ready, and an engine or a module that cannot load.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -36,6 +36,16 @@ describe("the engine loading", () => {
     await page.waitForSelector("#box[open]");
     assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
     assert.equal(await page.$eval("#status", (e) => e.textContent), "");
+    await page.close();
+  });
+
+  test("a click made as soon as the page is parsed (at DOMContentLoaded) is carried out", async () => {
+    const page = await newPage([]);
+    await page.evaluateOnNewDocument(() =>
+      document.addEventListener("DOMContentLoaded", () => document.getElementById("Command3").click()));
+    await page.goto(origin);
+    await page.waitForSelector("#box[open]");
+    assert.equal(await page.$eval("#box-title", (e) => e.textContent), "О программе");
     await page.close();
   });
 
@@ -94,14 +104,15 @@ describe("the engine loading", () => {
     await page.close();
   });
 
-  test("an engine that cannot load is said in words", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
-    const page = await newPage([]);
-    await page.setRequestInterception(true);
-    page.on("request", (request) => (request.url().endsWith(".wasm") ? request.abort() : request.continue()));
-    await page.goto(origin);
-    await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
-    assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
-    await page.close();
-  });
+  for (const [what, file] of [["an engine", ".wasm"], ["a module of the window's", "/buttons.js"]])
+    test(`${what} that cannot load is said in words`, skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
+      const page = await newPage([]);
+      await page.setRequestInterception(true);
+      page.on("request", (request) => (request.url().endsWith(file) ? request.abort() : request.continue()));
+      await page.goto(origin);
+      await page.waitForFunction(() => document.getElementById("status").classList.contains("failure"));
+      assert.ok((await page.$eval("#status", (e) => e.textContent)).startsWith("Программа не загрузилась"));
+      await page.close();
+    });
 
 });

@@ -105,7 +105,11 @@ describe("save and the guide", () => {
     await page.keyboard.press("F1");
     await page.waitForSelector("#guide[open]");
     const guide = await readFile(path.join(root, "docs/Инструкция.txt"), "utf8");
-    assert.equal(await page.$eval("#guide-text pre", (e) => e.textContent), guide);
+    // The whole text: its title lines centred by the page (not with spaces), the rest as it is.
+    const shown = await page.$eval("#guide-text", (e) =>
+      ({ title: [...e.querySelectorAll(".guide-heading p")].map((p) => p.textContent), text: e.querySelector("pre").textContent }));
+    assert.ok(guide.endsWith(shown.text) && shown.text.startsWith("Содержание"), shown.text.slice(0, 80));
+    assert.deepEqual(shown.title, guide.slice(0, -shown.text.length).split("\n").map((line) => line.trim()).filter(Boolean));
     assert.equal(await page.evaluate(() => window.find("Модель движения")), true);
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => !document.getElementById("guide").open);

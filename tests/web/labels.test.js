@@ -111,14 +111,17 @@ test("labels are inked exactly as one fillText each would ink them", async () =>
 // Filled as text, 20 000 labels cost the page most of a Set scale; laid from
 // the font's glyphs they are not filled at all. Chromium inks text as the
 // port's glyphs assume: should a check of them ever fail here, the labels are
-// still right (above) but filled one by one again, and this says so.
+// still right (above) but filled one by one again, and this says so. The
+// chart drawn again at the screen's pixels over the canvas fills its labels
+// as text, and is not counted.
 test("in Chromium, a Set scale of 9 999 ticks a side fills no label as text", async () => {
   const page = await openPage();
   await page.evaluate(() => {
     const fillText = CanvasRenderingContext2D.prototype.fillText;
     const calls = { count: 0 };
     CanvasRenderingContext2D.prototype.fillText = function (...args) {
-      calls.count++;
+      if (this.canvas.id !== "chart-sharp")
+        calls.count++;
       return fillText.apply(this, args);
     };
     window.fillTextCalls = calls;

@@ -1,11 +1,11 @@
-// How the page loads: offline, a new build, from a file.
+// How the page loads: offline, the guide at its own address, a new build, from a file.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { SITE, WORKED_EXAMPLE, browser, typeFields, fieldTexts, click, waitAtRest } from "./page_helpers.js";
-import { serveSite } from "./site_server.js";
+import { SITE, WORKED_EXAMPLE, browser, newPage, typeFields, fieldTexts, click, waitAtRest } from "./page_helpers.js";
+import { serveSite, serveWithoutCacheHeaders } from "./site_server.js";
 import { installProbe } from "./probe.js";
 import { emptyHttpCache, goOffline, skipIn } from "./browser.js";
 import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
@@ -49,6 +49,23 @@ describe("loading", () => {
       await own.stop();
     }
   });
+
+  // As a link or a bookmark leads to it, from a static host that names no
+  // charset (Python's http.server).
+  test("the guide at its own address is a document of its own: read as UTF-8 whatever the host says, in Russian, with its title",
+    async () => {
+      const host = await serveWithoutCacheHeaders(SITE);
+      try {
+        const page = await newPage();
+        await page.goto(host.origin + "guide.html");
+        assert.deepEqual(await page.evaluate(() => [document.characterSet, document.documentElement.lang, document.title]),
+          ["UTF-8", "ru", "Зарвелон — Инструкция"]);
+        assert.ok((await page.$eval("main", (e) => e.textContent)).includes("Инструкция пользователя"));
+        await page.close();
+      } finally {
+        await host.stop();
+      }
+    });
 
   test("a new build replaces the old one on the next visit and drops its cache", async () => {
     const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-site-"));

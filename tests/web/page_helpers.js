@@ -103,9 +103,13 @@ export async function openPage(viewport = { width: 1280, height: 1024 }, permiss
   await page.setViewport(viewport);
   await page.goto(origin);
   await waitAtRest(page);
-  // And past its first frame's step, which focuses the first field: keys
-  // typed before it (WebKit may be at rest first) would end in two fields.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  // With the modules that come once the engine is up (the chart's pointer
+  // and menu, the printed page), as the page's own list has them.
+  await page.evaluate(async () => (await import(new URL("later.js", document.baseURI).href)).fetchWithTheEngine());
+  // And past the task after its first frame, which focuses the first field
+  // where there is a keyboard: keys typed before it (WebKit may be at rest
+  // first) would end in two fields.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
   return page;
 }
 

@@ -1,9 +1,10 @@
 // The page as a student holds it, on a phone or a tablet: the guide a tap
-// away, the chart in view, and the page's own keys under its dialogs.
+// away, the chart in view, the focus at the start, and the page's own keys
+// under its dialogs.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { WORKED_EXAMPLE, openPage, typeFields, click, setScale, readBox, windowTable } from "./page_helpers.js";
-import { PHONE, PHONE_SIDEWAYS, DESKTOP, rect } from "./phone_screens.js";
+import { PHONE, PHONE_SIDEWAYS, TABLET, DESKTOP, rect } from "./phone_screens.js";
 
 describe("the guide by a tap", () => {
   test("on a phone the title bar's control opens it across the screen, in 16 px, and its find line finds", async () => {
@@ -64,6 +65,45 @@ describe("the guide by a tap", () => {
     await page.close();
   });
 
+  // The text file centres its title with spaces for 80 columns, which a
+  // phone's 38 wrapped apart.
+  test("on a phone the guide's title lines stand centred, line by line, and the find line's hint fits it and names no key a phone has not",
+    async () => {
+      const { guide } = await windowTable();
+      const page = await openPage(PHONE);
+      await page.tap("#guide-open");
+      await page.waitForFunction(() => document.querySelector("#guide-text .guide-heading p"));
+      const lines = await page.evaluate(() => {
+        const heading = document.querySelector("#guide-text .guide-heading").getBoundingClientRect();
+        return [...document.querySelectorAll("#guide-text .guide-heading p")].flatMap((p) => {
+          const range = document.createRange();
+          range.selectNodeContents(p);
+          return [...range.getClientRects()].map((r) => ({ text: p.textContent, left: r.left - heading.left, right: heading.right - r.right }));
+        });
+      });
+      assert.ok(lines.length >= 4, JSON.stringify(lines));
+      assert.equal(lines[0].text, "ЗАРВЕЛОН");
+      for (const line of lines)
+        assert.ok(Math.abs(line.left - line.right) <= 10 && line.left >= 0, `not centred: ${JSON.stringify(line)}`);
+
+      const hint = () => page.evaluate(() => {
+        const field = document.getElementById("guide-find"), shown = document.querySelector(".guide-touch-hint");
+        const box = shown.getBoundingClientRect(), line = field.getBoundingClientRect();
+        return {
+          text: getComputedStyle(shown).display === "none" ? null : shown.textContent,
+          fits: shown.scrollWidth <= shown.clientWidth && box.left >= line.left && box.right <= line.right,
+          placeholder: getComputedStyle(field, "::placeholder").color,
+        };
+      });
+      const empty = await hint();
+      assert.deepEqual(empty, { text: guide.touchFindHint, fits: true, placeholder: "rgba(0, 0, 0, 0)" });
+      assert.doesNotMatch(empty.text, /Shift|Esc|Enter/);
+      await page.tap("#guide-find");
+      await page.keyboard.type("м");
+      assert.equal((await hint()).text, null, "gone once something is typed");
+      await page.close();
+    });
+
   test("Help's message offers «Открыть инструкцию» beside ОК, which opens the guide; About's does not", async () => {
     const { guide } = await windowTable();
     const page = await openPage(PHONE);
@@ -84,10 +124,14 @@ describe("the guide by a tap", () => {
     await page.close();
   });
 
-  test("at the desktop, Ctrl+F in the guide goes to its find line", async () => {
+  test("at the desktop, Ctrl+F in the guide goes to its find line, whose hint names its keys", async () => {
     const page = await openPage(DESKTOP);
     await page.keyboard.press("F1");
     await page.waitForSelector("#guide[open]");
+    assert.deepEqual(await page.evaluate(() => [
+      getComputedStyle(document.querySelector(".guide-touch-hint")).display,
+      document.getElementById("guide-find").placeholder,
+    ]), ["none", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск"]);
     await page.keyboard.down("Control");
     await page.keyboard.press("KeyF");
     await page.keyboard.up("Control");
@@ -142,6 +186,19 @@ describe("the column follows the window", () => {
     assert.equal(await page.evaluate(() => scrollY), before);
     await page.close();
   });
+});
+
+describe("the focus at the start", () => {
+  // A keyboard's user starts typing in V, as on the desktop; on a touch
+  // screen with no fine pointer nothing takes the focus, so that a screen
+  // reader starts at the top of the page.
+  for (const [name, viewport, focused] of [["a phone", PHONE, null], ["a tablet", TABLET, null], ["a desktop", DESKTOP, "txt1"]])
+    test(`on ${name}: ${focused ?? "none"}`, async () => {
+      const page = await openPage(viewport);
+      assert.equal(await page.evaluate(() => ZarvelonProbe.firstFocus?.id ?? null), focused);
+      assert.equal(await page.evaluate(() => document.activeElement.id || null), focused);
+      await page.close();
+    });
 });
 
 describe("keys under a dialog", () => {

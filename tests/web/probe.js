@@ -28,6 +28,27 @@ export function installProbe() {
   const handlerWaiters = [];
   window.ZarvelonProbe = probe;
 
+  // The first focus the page gives: to what, whether from inside a frame's
+  // callbacks (which run before that frame is laid out and shown), and after
+  // how many of those callbacks had run.
+  probe.firstFocus = null;
+  let frameCallbacks = 0, inFrame = false;
+  const requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    return requestFrame.call(this, (time) => {
+      inFrame = true;
+      try {
+        callback(time);
+      } finally {
+        inFrame = false;
+        frameCallbacks++;
+      }
+    });
+  };
+  addEventListener("focusin", (event) => {
+    probe.firstFocus ??= { id: event.target.id, inFrame, afterFrames: frameCallbacks };
+  }, true);
+
   // The engine's image put on the chart.
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {

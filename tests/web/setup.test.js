@@ -43,7 +43,7 @@ describe("a link to the setup", () => {
     const link = await page.evaluate(() => ZarvelonProbe.links[0]);
     assert.equal(link, origin + "#V=10&A=30&h=&S=&t=1&F=2&B=60&m=1&C=1%2C5&scale=20,10,0%2C5,1");
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
-    assert.equal(await page.$eval("#announce", (e) => e.textContent), "Ссылка скопирована в буфер обмена.");
+    await page.waitForFunction(() => document.getElementById("copy-note").textContent === "Ссылка скопирована");
     await page.close();
 
     const opened = await openAt(link.slice(origin.length));

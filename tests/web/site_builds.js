@@ -43,23 +43,30 @@ export async function rebuildWorker(folder) {
   await runStep("worker", path.join(root, "web/site/sw.js"), path.join(folder, "sw.js"), [`-DFILES=${files.join(";")}`]);
 }
 
-// The guide made again from its text with `line` put first.
+// The guide made again from its text with `line` put first, in the
+// document the build made.
 export async function rebuildGuide(folder, line) {
   const text = path.join(folder, "guide.txt");
+  const guide = path.join(folder, "guide.html");
   await writeFile(text, line + "\n" + await readFile(path.join(root, "docs/Инструкция.txt"), "utf8"));
   try {
-    await runStep("guide", text, path.join(folder, "guide.html"));
+    await runStep("guide", text, guide, [`-DFRAME=${guide}`]);
   } finally {
     await rm(text);
   }
 }
 
-// The next build in folder: window.js and the guide's text changed, as a
-// developer changes two sources, and the build's steps run for them.
+// The next build in folder: the page's first script, the guide's module
+// (which the page fetches only when the guide is first opened) and the
+// guide's text changed, as a developer changes three sources, and the
+// build's steps run for them. Each script marks the page with its build
+// (data-build, data-guide-build) as it runs.
 export const NEXT_BUILD_LINE = "Следующая сборка.";
 export async function nextBuild(folder) {
-  const script = path.join(folder, "window.js");
-  await writeFile(script, await readFile(script, "utf8") + 'document.documentElement.dataset.build = "next";\n');
+  for (const [name, mark] of [["window.js", "build"], ["guide.js", "guideBuild"]]) {
+    const script = path.join(folder, name);
+    await writeFile(script, await readFile(script, "utf8") + `document.documentElement.dataset.${mark} = "next";\n`);
+  }
   await rebuildGuide(folder, NEXT_BUILD_LINE);
   await rebuildWorker(folder);
 }

@@ -2,7 +2,8 @@
 // page's benchmark: by the project's own server (scripts/serve-site), as
 // users serve the page, or by Python's http.server, a static host that sends
 // no Cache-Control, so that the browser caches by its own heuristics.
-// stop() ends the server.
+// stop() ends the server; pid is its process, complaints() what it has said
+// on its standard error so far.
 import { spawn } from "node:child_process";
 import { once } from "node:events";
 import net from "node:net";
@@ -22,7 +23,7 @@ export async function freePort() {
 }
 
 // Runs command, given the port to listen on, until it says `listening` on
-// its standard output; then the server and stop().
+// its standard output; then { stop, pid, complaints }.
 async function start(command, args, env, listening) {
   const server = spawn(command, args, { stdio: ["ignore", "pipe", "pipe"], env: { ...process.env, ...env } });
   const stop = async () => {
@@ -45,7 +46,7 @@ async function start(command, args, env, listening) {
       server.once("exit", (code) => reject(new Error(`${command} ended (${code}) before serving: ${complaint.trim()}`)));
     });
     server.stdout.resume();
-    return stop;
+    return { stop, pid: server.pid, complaints: () => complaint };
   } catch (error) {
     await stop();
     throw error;
@@ -57,7 +58,7 @@ async function serveOnFreePort(run) {
   for (let attempt = 1; ; attempt++) {
     const port = await freePort();
     try {
-      return { origin: `http://127.0.0.1:${port}/`, port, stop: await run(port) };
+      return { origin: `http://127.0.0.1:${port}/`, port, ...(await run(port)) };
     } catch (error) {
       if (attempt === 5 || !/in use/i.test(error.message))
         throw error;

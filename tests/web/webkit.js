@@ -401,6 +401,11 @@ class WebKitPage {
     }
   }
 
+  // What the page's viewport shows, as a PNG.
+  async screenshot() {
+    return Buffer.from(await this.send("GET", "/screenshot"), "base64");
+  }
+
   // The browser's cache left out, as classic WebDriver cannot: the proxy
   // tells it to keep nothing.
   async setCacheEnabled(enabled) {

@@ -60,7 +60,19 @@ describe("the window on the screen", () => {
       return { client: size("client"), pic: size("pic"), command4: size("Command4"), txt1: size("txt1") };
     });
     assert.deepEqual(sizes, { client: [742, 667], pic: [705, 401], command4: [209, 41], txt1: [105, 33] });
-    // Started, it waits for the first field, as the desktop window does.
+    // Started, it waits for the first field, as the desktop window does,
+    // given once a frame has been shown (not from a frame's own callbacks,
+    // which run before it is laid out).
+    assert.equal(await page.evaluate(() => document.activeElement.id), "txt1");
+    const focus = await page.evaluate(() => ZarvelonProbe.firstFocus);
+    assert.ok(focus.id === "txt1" && !focus.inFrame && focus.afterFrames > 0, JSON.stringify(focus));
+    // «Инструкция», in the title bar, stands above the first field: the
+    // Tab before it.
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "guide-open");
+    await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "txt1");
     // Tab from the last field: the three buttons above the chart, the chart
     // (its focus shown plainly) and its control, then the three beneath it

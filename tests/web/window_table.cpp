@@ -61,10 +61,11 @@ int main()
         button(drawing);
     const window::Guide& guide = window::GUIDE;
     std::printf("{\n  \"client\": %s,\n  \"canvas\": %s,\n  \"form\": %s,\n  \"finger\": %d,\n  \"fingerText\": %d,\n"
-                "  \"menuItem\": %d,\n  \"guide\": {\"open\": %s, \"titleButton\": %s, \"notFound\": %s},\n"
+                "  \"menuItem\": %d,\n  \"guide\": {\"open\": %s, \"titleButton\": %s, \"notFound\": %s, \"touchFindHint\": %s},\n"
                 "  \"controls\": [%s\n  ]\n}\n",
                 pair(window::CLIENT).c_str(), pair(window::CANVAS).c_str(), pair(window::PAGE_FORM).c_str(),
                 window::FINGER_PX, window::FINGER_TEXT_PX, window::MENU_ITEM_PX, json(guide.openButton).c_str(),
-                json(guide.titleButton).c_str(), json(guide.notFound).c_str(), rows.c_str());
+                json(guide.titleButton).c_str(), json(guide.notFound).c_str(), json(guide.touchFindHint).c_str(),
+                rows.c_str());
     return 0;
 }

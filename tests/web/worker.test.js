@@ -34,12 +34,14 @@ const settle = (page) =>
       await new Promise((resolve) => setTimeout(resolve, 50));
   });
 
-// Which build the page's script and its guide (F1) came from.
+// Which build the page's first script, the guide's module and the guide's
+// text (F1) came from.
 async function shown(page) {
   await page.keyboard.press("F1");
   await page.waitForSelector("#guide[open]");
   const builds = await page.evaluate((line) => ({
     script: document.documentElement.dataset.build ?? "first",
+    module: document.documentElement.dataset.guideBuild ?? "first",
     guide: document.getElementById("guide-text").textContent.startsWith(line) ? "next" : "first",
   }), NEXT_BUILD_LINE);
   await page.click("#guide-close");
@@ -79,7 +81,7 @@ describe("the service worker across builds", () => {
   test("a site built twice, served without cache headers and its files a month old: the second visit after the " +
        "rebuild and every one after show the new build, offline too, and none mixes the two", async () => {
     await withSite({ age: MONTH_MS, serve: serveWithoutCacheHeaders }, async ({ folder, server, page }) => {
-      assert.deepEqual(await shown(page), { script: "first", guide: "first" });
+      assert.deepEqual(await shown(page), { script: "first", module: "first", guide: "first" });
       await nextBuild(folder);
       const seen = [];
       for (let i = 0; i < 2; i++) {
@@ -87,13 +89,13 @@ describe("the service worker across builds", () => {
         seen.push(await shown(page));
         await settle(page);
       }
-      assert.deepEqual(seen.at(-1), { script: "next", guide: "next" }, JSON.stringify(seen));
+      assert.deepEqual(seen.at(-1), { script: "next", module: "next", guide: "next" }, JSON.stringify(seen));
       for (const visited of seen)
-        assert.equal(visited.script, visited.guide, `one build a visit: ${JSON.stringify(seen)}`);
+        assert.ok(visited.script === visited.module && visited.module === visited.guide, `one build a visit: ${JSON.stringify(seen)}`);
       assert.deepEqual(await cacheNames(page), [await cacheName(folder)], "the old cache dropped");
       await goOffline(page, server);
       await visit(page, server.origin);
-      assert.deepEqual(await shown(page), { script: "next", guide: "next" });
+      assert.deepEqual(await shown(page), { script: "next", module: "next", guide: "next" });
     });
   });
 
@@ -115,15 +117,16 @@ describe("the service worker across builds", () => {
       });
       assert.deepEqual(waiting, { waiting: "installed", caches: [first, next].sort() });
 
-      // Served by the old worker; once its engine has loaded and its guide
-      // been read, it lets the new one take over.
+      // Served by the old worker; once its engine has loaded and it holds
+      // all it fetches later (the guide's module and text among them), it
+      // lets the new one take over.
       const old = await context.newPage();
       await old.evaluateOnNewDocument(installProbe);
       await visit(old, server.origin);
       await old.waitForFunction(async (next) => (await caches.keys()).join() === next, { timeout: 20000 }, next);
-      assert.deepEqual(await shown(old), { script: "first", guide: "first" });
+      assert.deepEqual(await shown(old), { script: "first", module: "first", guide: "first" });
       await visit(old, server.origin);
-      assert.deepEqual(await shown(old), { script: "next", guide: "next" });
+      assert.deepEqual(await shown(old), { script: "next", module: "next", guide: "next" });
     });
   });
 
@@ -149,7 +152,7 @@ describe("the service worker across builds", () => {
         await typeFields(page, WORKED_EXAMPLE);
         await click(page, "#Command1", ["s"]);
         assert.equal((await fieldTexts(page))[3], "9.16");
-        assert.deepEqual(await shown(page), { script: "first", guide: "first" });
+        assert.deepEqual(await shown(page), { script: "first", module: "first", guide: "first" });
       });
     });
 });

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct DrawnItem {
     std::uint32_t value;
 };
 
+// A copy is a snapshot: it shares what was drawn, and neither it nor the
+// record it came from changes with the other; the first change to either
+// while they share gives that one a drawing of its own. So a page painted
+// on another thread reads a copy while the canvas goes on drawing.
 class DrawingRecord {
 public:
     // At most this many bytes are held: 1 048 576 items of 24 bytes with
@@ -40,15 +45,20 @@ public:
     // False once the drawing outgrew MAX_BYTES.
     bool complete() const { return complete_; }
     std::uint32_t background() const { return background_; }
-    const std::vector<DrawnItem>& items() const { return items_; }
-    const std::string& text(const DrawnItem& label) const { return texts_.at(label.value); }
+    const std::vector<DrawnItem>& items() const { return drawing_->items; }
+    const std::string& text(const DrawnItem& label) const { return drawing_->texts.at(label.value); }
 
 private:
-    bool reserveFor(std::size_t extra);
-    void add(DrawnItem::Kind kind, double x1, double y1, double x2, double y2, std::uint32_t value);
+    struct Drawing {
+        std::vector<DrawnItem> items;
+        std::vector<std::string> texts;
+    };
+    // The drawing to change, copied first while a snapshot shares it.
+    Drawing& own();
+    // The drawing to add `extra` bytes to, or none past the bound.
+    Drawing* reserveFor(std::size_t extra);
 
-    std::vector<DrawnItem> items_;
-    std::vector<std::string> texts_;
+    std::shared_ptr<Drawing> drawing_ = std::make_shared<Drawing>();
     std::uint32_t background_ = 0xFFFFFF;
     std::size_t bytes_ = 0;
     bool complete_ = true;

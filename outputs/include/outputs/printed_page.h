@@ -56,9 +56,8 @@ inline constexpr const char* SCALE =
     "Масштаб: по оси x — %1, по оси y — %2. Цена деления: по оси x — %3, по оси y — %4.";
 inline constexpr const char* SCREEN_IMAGE_NOTE =
     "График слишком подробен, чтобы нарисовать его заново для печати, и напечатан с разрешением экрана.";
-// The title of printing and its progress; the progress dialog's label while
-// a large page is painted.
-inline constexpr const char* PRINT_TITLE = "Печать графика";
+// The progress dialog's label while a large page is painted (the dialog is
+// titled as printing is: window::dialogTitle(window::PRINT_CHART)).
 inline constexpr const char* PROGRESS_LABEL = "Идёт подготовка страницы…";
 
 // A plot's line: %1, its number; its inputs follow, each as INPUT (%1 the

@@ -22,8 +22,13 @@ std::string setupFragment();
 // Fills each field the fragment gives a number or nothing for, and repeats
 // Set scale with its answers, asking nothing, when Set scale would take
 // them. A value that is no number (markup, NaN, too long), a field given
-// twice, a scale of other than four answers is passed over, and the rest
+// twice, a scale of other than four numbers is passed over, and the rest
 // stays as it was. Neither plots nor calculates.
 void openSetup(std::string_view fragment);
+
+// The setup of a link opened in a window that shows another, as a page
+// opened by that link would show it: the plots forgotten, no scale, the
+// chart blank and every field empty; then openSetup.
+void openSetupAfresh(std::string_view fragment);
 
 } // namespace zarvelon

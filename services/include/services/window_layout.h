@@ -178,10 +178,12 @@ inline constexpr const char* CHART_NO_PLOT = "Траектория не пост
 inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
 inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
 
-// What the page's chart menu item that copies a link to the setup (the
-// fields and the last Set scale) says once copied, and the message, followed
-// by the link, when the browser refuses.
-inline constexpr const char* LINK_COPIED = "Ссылка скопирована в буфер обмена.";
+// What the page shows for a few seconds beside the item that copied, and
+// tells a screen reader, once the chart or the link to the setup (the
+// fields and the last Set scale) is in the clipboard; the message, followed
+// by the link, when the browser refuses the link.
+inline constexpr const char* CHART_COPIED = "График скопирован";
+inline constexpr const char* LINK_COPIED = "Ссылка скопирована";
 inline constexpr const char* LINK_REFUSED =
     "Браузер не дал скопировать ссылку в буфер обмена. Выделите её здесь и скопируйте сами:";
 // The page's message when the browser refuses to copy the chart, and its
@@ -213,6 +215,11 @@ struct ChartAlone {
 
 inline constexpr ChartAlone CHART_ALONE{"График во весь экран",
     "Показывает один график на весь экран, на телефоне — поперёк. Esc, «Назад» или эта же кнопка возвращают окно."};
+// What the chart says over its foot when it is too detailed to be drawn again
+// at the screen's own pixels (its drawing record outgrew its bound), and the
+// window's image is shown smoothed instead.
+inline constexpr const char* CHART_SMOOTHED =
+    "График слишком подробен, чтобы нарисовать его заново для этого экрана, и показан сглаженным.";
 
 // Wherever a finger may be the pointer (a phone, a tablet, a touch screen):
 // targets and text of a finger's size (WCAG 2.5.5, Apple's and Material's
@@ -220,6 +227,19 @@ inline constexpr ChartAlone CHART_ALONE{"График во весь экран",
 inline constexpr int FINGER_PX = 44;
 inline constexpr int FINGER_TEXT_PX = 16; // phones zoom in on smaller input text
 inline constexpr int MENU_ITEM_PX = 24;
+// The page's prompts and messages, its progress, the chart's menu and
+// tooltip, a copy's note and the guide, in the window's own pixels: where
+// the window is scaled up to fill a large screen (a projector) they are
+// scaled with it; under a finger their text is FINGER_TEXT_PX.
+struct PageBoxes {
+    int textPx;      // the boxes' text, their input and buttons, the menu, the guide's find line
+    int tipTextPx;   // the coordinate tooltip
+    int minWidth;    // a prompt's or message's box, at most the screen less a margin
+    int maxWidth;
+    int guideWidth;  // the guide, as tall as the screen
+    int guideTextPx; // its text, in a monospaced font
+};
+inline constexpr PageBoxes PAGE_BOXES{13, 12, 360, 560, 900, 14};
 // The chart menu's highlighted item: white on this blue, 5.3:1.
 inline constexpr Colour MENU_HIGHLIGHT{0x1F, 0x6F, 0xB2};
 
@@ -233,13 +253,15 @@ struct Guide {
     const char* findLabel;
     const char* findName;
     const char* findHint;
+    const char* touchFindHint; // the page's on a touch screen, which has neither Shift+Enter nor Esc
     const char* notFound;
     const char* close;
     const char* failed; // the page's guide when it could not be fetched
 };
 
 inline constexpr Guide GUIDE{"Открыть инструкцию", "Инструкция", "Инструкция", "Текст инструкции", "Найти:",
-    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Не найдено", "Закрыть",
+    "Найти в инструкции", "Enter — следующее, Shift+Enter — предыдущее, Esc — закрыть поиск", "Слово из инструкции",
+    "Не найдено", "Закрыть",
     "Инструкция не загрузилась. Обновите страницу, когда будет связь."};
 
 // The page's names of the message box's icons, for a screen reader.
@@ -263,12 +285,25 @@ inline constexpr MenuItem SAVE_CHART{"save-chart", "Сохранить граф�
 // The page's own: a link to the setup, which the desktop has no address for;
 // the desktop saves the table through its save dialog's types.
 inline constexpr MenuItem COPY_LINK{"copy-link", "Копировать ссылку"};
+// The same link as a QR code filling the screen, the link under it, for a
+// class to open from the board with their phones' cameras; its name for a
+// screen reader.
+inline constexpr MenuItem SHOW_QR{"show-qr", "Показать QR-код"};
+inline constexpr const char* QR_NAME = "QR-код ссылки на опыт";
 inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
 inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
-// The page's menu, in order; the desktop's is the same without COPY_LINK and
-// SAVE_TABLE.
-inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SAVE_CHART, &SAVE_TABLE,
-                                                      &PRINT_CHART};
+// The page's menu, in order; the desktop's is the same without COPY_LINK,
+// SHOW_QR and SAVE_TABLE.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SHOW_QR, &SAVE_CHART,
+                                                      &SAVE_TABLE, &PRINT_CHART};
+// The dialog an item opens is titled by the item, less the «…» that says a
+// dialog follows: «Печать графика…» opens «Печать графика».
+constexpr std::string_view dialogTitle(const MenuItem& item)
+{
+    constexpr std::string_view ELLIPSIS = "…";
+    const std::string_view text = item.text;
+    return text.ends_with(ELLIPSIS) ? text.substr(0, text.size() - ELLIPSIS.size()) : text;
+}
 
 // The title of the messages about saving, and what they say when there is no
 // point to write out; the same on the desktop and in the page. The progress

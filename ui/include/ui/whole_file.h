@@ -2,11 +2,12 @@
 // A file written whole or not at all. The data goes to a new file beside the
 // target under a short name of its own (".zarvelon-" and six letters: a
 // target's name near the file system's limit leaves no room for the
-// target's name plus an ending), reaches the disk, takes the old file's
-// permissions, and its owner and group where this process may set them, and
-// only then replaces the target by a rename. Another hard link to the old
-// file keeps the old data. QSaveFile does the same with a temporary name
-// seven bytes longer than the target's, and keeps neither mode nor owner.
+// target's name plus an ending), reaches the disk, takes the old file's mode
+// and group, and its owner where this process may set it (root), and only
+// then replaces the target by a rename; where the mode or the group cannot
+// be given, the old file stays. Another hard link to the old file keeps the
+// old data. QSaveFile does the same with a temporary name seven bytes longer
+// than the target's, and keeps neither mode nor owner.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -15,7 +16,7 @@
 class WholeFile : public QIODevice {
 public:
     // The steps where a save can fail.
-    enum class Step { None, Checking, Creating, Writing, Replacing };
+    enum class Step { None, Checking, Creating, Writing, Keeping, Replacing };
 
     explicit WholeFile(QString target);
     ~WholeFile() override; // the new file goes unless committed
@@ -37,7 +38,7 @@ protected:
 private:
     bool fail(Step step, int error);
     bool writeOut();
-    void takeOwnerAndMode();
+    bool keepPermissions();
 
     QString target_;
     QByteArray temporary_; // the new file's name, encoded
