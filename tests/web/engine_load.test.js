@@ -58,8 +58,10 @@ describe("the engine loading", () => {
     await held.continue();
     await page.waitForSelector("#box[open]");
     // Idle time passes while the first prompt waits: an idle callback asked
-    // for now runs after the warm-up's own, asked for as the engine was ready.
-    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve)));
+    // for now runs after the warm-up's own, asked for as the engine was ready
+    // and due sooner (a busy machine may give a page no idle time: each has
+    // a time by which it runs).
+    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 })));
     assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 0, "no warm-up while a handler is under way");
     let opened = 0;
     for (const answer of ["20", "10", "2", "1"]) {
@@ -71,7 +73,7 @@ describe("the engine loading", () => {
     await waitAtRest(page);
     const before = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
     await page.waitForFunction(() => ZarvelonProbe.warmUps > 0);
-    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve)));
+    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(resolve, { timeout: 1000 })));
     const after = await page.evaluate(() => ({ presents: ZarvelonProbe.presents, focus: document.activeElement.id }));
     assert.deepEqual(after, before, "the warm-up shows nothing and moves no focus");
     assert.equal(await page.evaluate(() => ZarvelonProbe.warmUps), 1);
