@@ -36,8 +36,10 @@ void PathWatch::look(double tau)
     summary_.last = p;
     if (std::isnan(x) || std::isnan(y))
         return;
-    if (!summary_.anyPoint || y > static_cast<float>(summary_.highest.y))
+    if (!summary_.anyPoint || y > static_cast<float>(summary_.highest.y)) {
         summary_.highest = p;
+        summary_.highestTau = tau;
+    }
     summary_.anyPoint = true;
     if (!(x >= 0 && x <= box_.right && y >= box_.bottom && y <= box_.top))
         summary_.leftChart = true;

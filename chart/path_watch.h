@@ -14,11 +14,6 @@
 
 namespace zarvelon {
 
-// The chart's user coordinates, as Plot sets them.
-struct ChartBox {
-    float right, top, bottom; // the left edge is x = 0
-};
-
 class PathWatch {
 public:
     PathWatch(const Flight& flight, ChartBox box);

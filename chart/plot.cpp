@@ -130,12 +130,14 @@ void runPlot()
 
     const Flight flight = Flight::of(inputs);
     const double end = inputs.t;
-    PathWatch watch(flight, {extents->x, extents->y, extents->bottom});
+    const ChartBox box{extents->x, extents->y, extents->bottom};
+    PathWatch watch(flight, box);
     startProgress(PLOT_TITLE, PROGRESS_LABEL);
     plot.points = plotStretches(
         flight, end, [&watch](double first, std::uint64_t points) { watch.stretch(first, points); },
         [end](double tau) { return reportProgress(tau / end); });
     plot.inputs = inputs;
+    plot.box = box;
     plot.path = watch.summary();
     addPlot(std::move(plot));
     finishProgress();

@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "calc/numeric_rules.h"
-#include "calc/quantity.h"
 #include "chart/plot_list.h"
+#include "outputs/plot_track.h"
+#include "outputs/point_values.h"
 #include "outputs/printed_page.h"
 #include "services/filled_text.h"
 #include "services/services.h"
@@ -15,13 +15,6 @@ namespace zarvelon {
 
 namespace {
 
-// As a calculation writes a distance into the field S (x) or h (y).
-std::string distance(double value, int field)
-{
-    return formatNumber(roundResult(value, quantities()[std::size_t(field)].k));
-}
-constexpr int X_FIELD = 3, Y_FIELD = 2;
-
 std::string scaleText()
 {
     const ChartExtents e = chartExtents();
@@ -30,14 +23,25 @@ std::string scaleText()
     return filled(page::SCALE, {e.extentX, e.extentY, e.spacingX, e.spacingY});
 }
 
-std::string plotText(std::size_t number, const PathSummary& path)
+// Where the path is back at the launch height after the launch: the point
+// ↓ walks to where the canvas drew it, which the table of points holds.
+std::string returnText(const PlotEntry& plot)
+{
+    const auto back = PlotTrack(plot, window::CANVAS.width, window::CANVAS.height).backAtLaunchHeight(false);
+    if (!back)
+        return {};
+    return filled(window::CHART_PLOT_RETURN, {asField(back->position.x, X_FIELD), tauText(back->tau)});
+}
+
+std::string plotText(std::size_t number, const PlotEntry& plot)
 {
     const std::string n = std::to_string(number);
+    const PathSummary& path = plot.path;
     if (!path.anyPoint)
         return filled(window::CHART_PLOT_EMPTY, {n});
     return filled(window::CHART_PLOT,
-                  {n, distance(path.highest.x, X_FIELD), distance(path.highest.y, Y_FIELD),
-                   distance(path.last.x, X_FIELD), distance(path.last.y, Y_FIELD),
+                  {n, asField(path.highest.x, X_FIELD), asField(path.highest.y, Y_FIELD), tauText(path.highestTau),
+                   returnText(plot), asField(path.last.x, X_FIELD), asField(path.last.y, Y_FIELD),
                    path.leftChart ? window::CHART_PLOT_LEFT : window::CHART_PLOT_INSIDE});
 }
 
@@ -54,7 +58,7 @@ std::string chartState()
     if (first > 0)
         text += ' ' + filled(window::CHART_EARLIER_PLOTS, {std::to_string(first)});
     for (std::size_t i = first; i < plots.size(); ++i)
-        text += ' ' + plotText(i + 1, plots[i].path);
+        text += ' ' + plotText(i + 1, plots[i]);
     return text;
 }
 

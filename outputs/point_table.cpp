@@ -1,18 +1,11 @@
 #include "outputs/point_table.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <vector>
-
-#if __has_include(<charconv>)
 #include <charconv>
-#endif
+#include <cstring>
+#include <memory>
 
-#include "calc/motion.h"
-#include "chart/plot_list.h"
-#include "chart/tau_steps.h"
-#include "services/filled_text.h"
+#include "calc/decimal_text.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 
@@ -21,205 +14,100 @@ namespace zarvelon {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t CHUNK = 1 << 16;
-// Points stepped over between two reports of the progress, at most.
-constexpr std::uint64_t REPORT_EVERY = 1 << 16;
+constexpr std::size_t CHUNK = 1 << 20;
+constexpr char DECIMAL_COMMA = ',';
+// A row at its longest: the plot's number, τ in fixed form and five values,
+// each quoted, with their separators.
+constexpr std::size_t ROW_ROOM = 24 + 6 * (DECIMAL_TEXT_ROOM + 3);
 
-// printf's "%.*g" (general) or "%.*f" (fixed) with a decimal comma, whatever
-// the C locale's separator is. Where the standard library has it, to_chars:
-// the same characters as printf's, by the standard's definition, several
-// times faster, which a table of a million rows shows.
-void appendNumber(std::string& out, double value, bool fixed, int digits)
+// The field whose text `put` writes from at + 1: in quotes when it holds a
+// comma, else moved back to at. The field's end.
+template <class Put>
+char* field(char* at, Put&& put)
 {
-    char text[400]; // %.3f of the largest double
-    int length;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto format = fixed ? std::chars_format::fixed : std::chars_format::general;
-    length = int(std::to_chars(text, text + sizeof text, value, format, digits).ptr - text);
-#else
-    length = fixed ? std::snprintf(text, sizeof text, "%.*f", digits, value)
-                   : std::snprintf(text, sizeof text, "%.*g", digits, value);
-#endif
-    for (int i = 0; i < length; ++i)
-        out += text[i] == '.' ? ',' : text[i];
+    char* const text = at + 1;
+    char* const end = put(text);
+    if (std::find(text, end, ',') != end) {
+        *at = '"';
+        *end = '"';
+        return end + 1;
+    }
+    std::memmove(at, text, std::size_t(end - text));
+    return end - 1;
 }
 
-void appendValue(std::string& out, double value) { appendNumber(out, value, false, 15); }
-
-// Which points the rows are: every point, or the table thinned so that row k
-// is point round(k·step) of all the plots' points in order, and the last row
-// the last point.
-class Rows {
-public:
-    explicit Rows(std::uint64_t points)
-        : points_(points), thinned_(points > MAX_TABLE_ROWS),
-          step_(thinned_ ? double(points - 1) / double(MAX_TABLE_ROWS - 1) : 1)
-    {
-    }
-    bool thinned() const { return thinned_; }
-    double step() const { return step_; }
-    std::uint64_t count() const { return thinned_ ? MAX_TABLE_ROWS : points_; }
-    std::uint64_t point(std::uint64_t row) const
-    {
-        if (!thinned_)
-            return row;
-        return row + 1 == count() ? points_ - 1 : static_cast<std::uint64_t>(std::llround(double(row) * step_));
-    }
-
-private:
-    std::uint64_t points_;
-    bool thinned_;
-    double step_;
-};
-
-std::string header(const Rows& rows, std::uint64_t points)
+std::string header()
 {
     std::string out(BYTE_ORDER_MARK);
-    out += window::TABLE_FIRST_COLUMNS;
-    if (rows.thinned()) {
-        std::string step;
-        appendNumber(step, rows.step(), false, 6);
-        out += filled(window::TABLE_THINNED, {step, std::to_string(points)});
+    for (std::size_t column = 0; column < std::size(window::TABLE_COLUMNS); ++column) {
+        if (column > 0)
+            out += ';';
+        const std::string_view text = window::TABLE_COLUMNS[column];
+        if (text.find(',') != std::string_view::npos)
+            (out += '"').append(text) += '"';
+        else
+            out += text;
     }
-    out += window::TABLE_OTHER_COLUMNS;
-    out += "\r\n";
-    return out;
+    return out += "\r\n";
 }
 
-// |v| by the basic operations alone, which IEEE arithmetic rounds alike
-// everywhere: the C libraries' hypot differ in the last digit, and both
-// programs must write the same bytes. Scaled where a square would overflow
-// or vanish.
-double speed(const Point& v)
+// A row put at `at`; its end.
+char* putRow(char* at, const TableRow& row)
 {
-    if (std::isnan(v.x) || std::isnan(v.y))
-        return std::abs(v.x + v.y);
-    const double large = std::max(std::abs(v.x), std::abs(v.y));
-    if (large == 0 || std::isinf(large))
-        return large;
-    if (large > 1e150 || large < 1e-150) {
-        const double x = v.x / large, y = v.y / large;
-        return large * std::sqrt(x * x + y * y);
+    at = std::to_chars(at, at + 24, row.plot).ptr;
+    *at++ = ';';
+    at = field(at, [&row](char* to) { return putFixedText(to, row.tau, TIME_STEP_DECIMALS, DECIMAL_COMMA); });
+    for (const double value : {row.position.x, row.position.y, row.velocity.x, row.velocity.y, row.speed}) {
+        *at++ = ';';
+        at = field(at, [value](char* to) { return putDecimalText15(to, value, DECIMAL_COMMA); });
     }
-    return std::sqrt(v.x * v.x + v.y * v.y);
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
 }
 
-void appendRow(std::string& out, std::size_t plotNumber, const Flight& flight, double tau)
-{
-    const Point p = flight.at(tau);
-    const Point v = flight.velocityAt(tau);
-    out += std::to_string(plotNumber);
-    out += ';';
-    appendNumber(out, tau, true, TIME_STEP_DECIMALS);
-    for (const double value : {p.x, p.y, v.x, v.y, speed(v)}) {
-        out += ';';
-        appendValue(out, value);
-    }
-    out += "\r\n";
-}
-
-// Fills and hands on the pieces, and reports how many points are passed.
-class TableWriter {
+// The pieces, filled a row at a time in place, each handed on once full.
+class Pieces {
 public:
-    TableWriter(const std::function<void(std::string_view)>& write, std::uint64_t points)
-        : write_(write), points_(points)
+    explicit Pieces(const std::function<void(std::string_view)>& write) : write_(write) {}
+    void add(std::string_view text) { used_ = std::copy(text.begin(), text.end(), used_); }
+    void add(const TableRow& row)
     {
-        out_.reserve(CHUNK + 1024);
+        used_ = putRow(used_, row);
+        if (used_ - buffer_.get() >= std::ptrdiff_t(CHUNK))
+            handOn();
     }
-    std::string& out() { return out_; }
-
-    // After a row of point `at`: a full piece is handed on. False once the
-    // user has cancelled.
-    bool rowDone(std::uint64_t at)
+    void handOn()
     {
-        if (out_.size() < CHUNK && at - reported_ < REPORT_EVERY)
-            return true;
-        if (out_.size() >= CHUNK) {
-            write_(out_);
-            out_.clear();
-        }
-        return report(at);
+        write_(std::string_view(buffer_.get(), std::size_t(used_ - buffer_.get())));
+        used_ = buffer_.get();
     }
-    bool report(std::uint64_t at)
-    {
-        reported_ = at;
-        return reportProgress(double(at) / double(points_));
-    }
-    void finish() { write_(out_); }
 
 private:
     const std::function<void(std::string_view)>& write_;
-    std::uint64_t points_;
-    std::uint64_t reported_ = 0;
-    std::string out_;
+    std::unique_ptr<char[]> buffer_{new char[CHUNK + ROW_ROOM]}; // not cleared: each row is put before it is read
+    char* used_ = buffer_.get();
 };
-
-// From point `at`, whose τ is tau, on to point `wanted` of the same plot:
-// τ accumulated as Plot did, the progress reported on the way. False once
-// cancelled.
-bool stepTo(TableWriter& writer, std::uint64_t& at, double& tau, const std::uint64_t wanted)
-{
-    while (at < wanted) {
-        const std::uint64_t until = std::min(wanted, at + REPORT_EVERY);
-        tau = tauAfterSteps(tau, until - at);
-        at = until;
-        if (at < wanted && !writer.report(at))
-            return false;
-    }
-    return true;
-}
-
-// Every row, plot after plot, τ stepped through all the points (many at a
-// time, the same bits as one by one), x, y and the velocity computed only
-// for the rows kept. False once cancelled.
-bool writeRows(TableWriter& writer, const Rows& rows)
-{
-    std::uint64_t row = 0, wanted = rows.point(0);
-    std::uint64_t start = 0; // the plot's first point among all
-    const std::vector<PlotEntry>& plots = plotsSinceClear();
-    for (std::size_t n = 0; n < plots.size() && row < rows.count(); ++n) {
-        const Flight flight = Flight::of(plots[n].inputs);
-        const std::uint64_t end = start + plots[n].points;
-        std::uint64_t at = start;
-        double tau = 0;
-        while (row < rows.count() && wanted < end) {
-            if (!stepTo(writer, at, tau, wanted))
-                return false;
-            appendRow(writer.out(), n + 1, flight, tau);
-            if (++row < rows.count())
-                wanted = rows.point(row);
-            if (!writer.rowDone(at))
-                return false;
-        }
-        start = end;
-    }
-    return true;
-}
 
 } // namespace
 
-std::uint64_t pointTableSize()
-{
-    std::uint64_t points = 0;
-    for (const PlotEntry& plot : plotsSinceClear())
-        points += plot.points;
-    return points;
-}
+std::uint64_t pointTableSize() { return tablePoints(plotsSinceClear()); }
 
 TableOutcome writePointTable(const std::function<void(std::string_view)>& write)
 {
-    const std::uint64_t points = pointTableSize();
-    if (points == 0)
+    const std::vector<PlotEntry>& plots = plotsSinceClear();
+    if (tablePoints(plots) == 0)
         return TableOutcome::NoPoints;
-    const Rows rows(points);
-    TableWriter writer(write, points);
-    writer.out() = header(rows, points);
+    Pieces pieces(write);
+    pieces.add(header());
     startProgress(window::SAVING_TITLE, window::TABLE_PROGRESS_LABEL);
-    const bool complete = writeRows(writer, rows);
+    const bool complete = walkTableRows(
+        plots, [&pieces](const TableRow& row) { pieces.add(row); },
+        [](double fraction) { return reportProgress(fraction); });
     finishProgress();
     if (!complete)
         return TableOutcome::Cancelled;
-    writer.finish();
+    pieces.handOn();
     return TableOutcome::Written;
 }
 
@@ -230,5 +118,7 @@ std::string pointTable()
         table.clear();
     return table;
 }
+
+std::string pointTableNote() { return thinnedTableNote(TableRows(pointTableSize())); }
 
 } // namespace zarvelon

@@ -8,12 +8,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
+#include "outputs/path_readout.h"
 #include "raster/coordinates_tip.h"
 #include "services/window_layout.h"
 #include "ui/window_font.h"
@@ -23,6 +25,24 @@ constexpr QRgb BACKGROUND = 0xFFFFFFFF;
 constexpr int FRAME_WIDTH = zarvelon::window::CHART.frame;
 const QColor FRAME_COLOUR = qColour(zarvelon::window::CHART.frameColour);
 constexpr int LABEL_PIXEL_SIZE = zarvelon::window::LABEL_PIXEL_SIZE;
+const QColor MARK_COLOUR = qColour(zarvelon::window::PATH_MARK);
+
+// The page's name of a key (KeyboardEvent.key), by which the walk's keys
+// are known; empty for any other.
+const char* pageKeyName(int key)
+{
+    switch (key) {
+    case Qt::Key_Right: return "ArrowRight";
+    case Qt::Key_Left: return "ArrowLeft";
+    case Qt::Key_Up: return "ArrowUp";
+    case Qt::Key_Down: return "ArrowDown";
+    case Qt::Key_Home: return "Home";
+    case Qt::Key_End: return "End";
+    case Qt::Key_PageUp: return "PageUp";
+    case Qt::Key_PageDown: return "PageDown";
+    default: return "";
+    }
+}
 
 // The text shaped as QPainter::drawText shapes it: its glyphs, positions and font.
 std::optional<QGlyphRun> shaped(const QString& text, const QFont& font)
@@ -287,13 +307,93 @@ QString Canvas::coordinatesAt(QPoint widgetPos) const
     return QString::fromStdString(zarvelon::coordinatesTip(here->x(), here->y(), stepX, stepY));
 }
 
+QString Canvas::pathPointAt(QPoint widgetPos) const
+{
+    const qreal ratio = image_.width() / qreal(std::max(1, contentsRect().width()));
+    const QPointF device = (widgetPos - contentsRect().topLeft()) * ratio;
+    const auto reading = zarvelon::pointUnder({image_.width(), image_.height()},
+                                              {int(std::floor(device.x())), int(std::floor(device.y()))},
+                                              zarvelon::window::POINTER_REACH * raster_.dotSize());
+    return reading ? QString::fromStdString(zarvelon::readingWords(*reading)) : QString();
+}
+
+QPointF Canvas::widgetPosOf(zarvelon::PixelPosition pixel) const
+{
+    const qreal ratio = image_.width() / qreal(std::max(1, contentsRect().width()));
+    const qreal half = raster_.dotSize() / 2.0;
+    return QPointF(contentsRect().topLeft()) + QPointF(pixel.x + half, pixel.y + half) / ratio;
+}
+
 void Canvas::showCoordinates(QPoint widgetPos, QPoint globalPos)
 {
-    const QString text = coordinatesAt(widgetPos);
+    QString text = coordinatesAt(widgetPos);
+    if (const QString point = pathPointAt(widgetPos); !text.isEmpty() && !point.isEmpty())
+        text += '\n' + point;
     if (text.isEmpty())
         QToolTip::hideText();
     else
         QToolTip::showText(globalPos, text, this);
+}
+
+// After every handler: a Plot or Clear may have left the walk's point
+// nowhere, and whatever ran took the mark's moment.
+void Canvas::describe(const QString& description)
+{
+    description_ = description;
+    if (mark_)
+        unmark();
+    else
+        setAccessibleDescription(description);
+}
+
+// A step of the walk: its point marked and its words the description, which
+// Qt tells a screen reader of, and the tooltip above the mark.
+void Canvas::walk(zarvelon::WalkStep step)
+{
+    fitImage();
+    const auto at = zarvelon::walkPath(step, {image_.width(), image_.height()});
+    if (!at)
+        return;
+    mark_ = at->point.pixel;
+    update();
+    const QString words = QString::fromStdString(zarvelon::pointWords(*at));
+    setAccessibleDescription(words);
+    const QPoint above = (widgetPosOf(*mark_) - QPointF(0, zarvelon::window::PATH_MARK_PX)).toPoint();
+    QToolTip::showText(mapToGlobal(above), words, this);
+}
+
+void Canvas::unmark()
+{
+    if (!mark_)
+        return;
+    mark_.reset();
+    update();
+    QToolTip::hideText();
+    setAccessibleDescription(description_);
+}
+
+void Canvas::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (event->key() == Qt::Key_Escape && mark_ && others == Qt::NoModifier) {
+        unmark();
+        return;
+    }
+    const auto step = others == Qt::NoModifier
+                          ? zarvelon::walkStepOfKey(pageKeyName(event->key()),
+                                                    event->modifiers().testFlag(Qt::ShiftModifier))
+                          : std::nullopt;
+    if (!step) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    walk(*step);
+}
+
+void Canvas::focusOutEvent(QFocusEvent* event)
+{
+    unmark();
+    QFrame::focusOutEvent(event);
 }
 
 bool Canvas::event(QEvent* event)
@@ -318,6 +418,16 @@ void Canvas::paintEvent(QPaintEvent*)
     fitImage();
     QPainter painter(this);
     painter.drawImage(QRectF(contentsRect()), image());
+    // Over the drawing, never in it: a copy, a saved file and the printed
+    // page have the image alone.
+    if (mark_) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(MARK_COLOUR, zarvelon::window::PATH_MARK_LINE_PX));
+        const qreal radius = (zarvelon::window::PATH_MARK_PX - zarvelon::window::PATH_MARK_LINE_PX) / 2.0;
+        painter.drawEllipse(widgetPosOf(*mark_), radius, radius);
+        painter.restore();
+    }
     // The frame shows the keyboard focus, so a user knows Ctrl+C copies the chart.
     painter.setPen(hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,5 +1,6 @@
 #include "ui/chart_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -7,7 +8,9 @@
 #include <functional>
 #include <optional>
 
+#include "chart/plot_list.h"
 #include "outputs/point_table.h"
+#include "outputs/table_workbook.h"
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "ui/canvas.h"
@@ -57,6 +60,31 @@ Written writeCsv(QIODevice& file)
     return writtenIf(complete && outcome == zarvelon::TableOutcome::Written);
 }
 
+// The workbook is libxlsxwriter's to write, by the new file's name, its own
+// temporary files beside it: a million rows take seconds, half of them
+// packing, so it is written on the job's thread from a copy of the plots,
+// with «Отмена», its bar busy while packed.
+Written writeXlsx(WholeFile& file, QWidget* over)
+{
+    const std::string path = file.newFileName().toStdString();
+    const std::string scratch = QFile::encodeName(QFileInfo(QFile::decodeName(file.newFileName())).absolutePath()).toStdString();
+    zarvelon::WorkbookResult result{zarvelon::WorkbookResult::Outcome::Failed};
+    switch (runJob(over, SAVING_TITLE, QString::fromUtf8(zarvelon::window::TABLE_PROGRESS_LABEL),
+                   [&result, path, scratch, plots = zarvelon::plotsSinceClear()](const PaintProgress& progress) {
+                       result = zarvelon::writeTableWorkbook(path, plots, scratch, progress);
+                       return result.outcome == zarvelon::WorkbookResult::Outcome::Written;
+                   })) {
+    case JobEnd::Done:
+        return Written::Whole;
+    case JobEnd::Cancelled:
+        return Written::Cancelled;
+    case JobEnd::Failed:
+        break;
+    }
+    file.failedWriting(result.error);
+    return Written::Failed;
+}
+
 // A page of a large record takes seconds, most of them going on Qt's writing
 // it out at the end: it is painted by the painting job, with «Отмена».
 // At the writer's own resolution where none is given.
@@ -86,12 +114,13 @@ Written writePdf(QIODevice& file, const ChartPage& page, const QPageLayout& layo
 
 bool saveChart(const Canvas& canvas, const QString& fileName, ChartFormat format)
 {
-    if (format == ChartFormat::Csv && zarvelon::pointTableSize() == 0) {
+    const bool table = format == ChartFormat::Csv || format == ChartFormat::Xlsx;
+    if (table && zarvelon::pointTableSize() == 0) {
         zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE,
                               zarvelon::MessageIcon::Warning);
         return false;
     }
-    return writeWhole(fileName, SAVING_TITLE, [&canvas, format](WholeFile& file) {
+    const bool saved = writeWhole(fileName, SAVING_TITLE, [&canvas, format](WholeFile& file) {
         switch (format) {
         case ChartFormat::Png:
             return writtenIf(canvas.image().save(&file, "PNG"));
@@ -99,9 +128,16 @@ bool saveChart(const Canvas& canvas, const QString& fileName, ChartFormat format
             return writePdf(file, chartPageOf(canvas), chartPageLayout(), std::nullopt, canvas.window(), SAVING_TITLE);
         case ChartFormat::Csv:
             return writeCsv(file);
+        case ChartFormat::Xlsx:
+            return writeXlsx(file, canvas.window());
         }
         return Written::Failed;
     });
+    // The workbook says so on its second sheet.
+    if (saved && format == ChartFormat::Csv)
+        if (const std::string note = zarvelon::pointTableNote(); !note.empty())
+            zarvelon::showMessage(note, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+    return saved;
 }
 
 bool printToFile(const ChartPage& page, const QPrinter& printer, QWidget* over, const QString& title)

@@ -8,6 +8,7 @@ const ChartFileType TYPES[] = {
     {QStringLiteral("Рисунок PNG (*.png)"), "png", ChartFormat::Png},
     {QStringLiteral("Документ PDF (*.pdf)"), "pdf", ChartFormat::Pdf},
     {QStringLiteral("Таблица точек CSV (*.csv)"), "csv", ChartFormat::Csv},
+    {QStringLiteral("Таблица точек XLSX (*.xlsx)"), "xlsx", ChartFormat::Xlsx},
 };
 
 } // namespace

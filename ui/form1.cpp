@@ -219,7 +219,7 @@ void Form1::createControls(QWidget* content)
 // change after each handler.
 void Form1::describeChart()
 {
-    pic_->setAccessibleDescription(QString::fromStdString(window::chartDescription(zarvelon::chartState())));
+    pic_->describe(QString::fromStdString(window::chartDescription(zarvelon::chartState())));
 }
 
 void Form1::setFocusOrder()

@@ -64,7 +64,12 @@ constexpr double BUSY = std::numeric_limits<double>::quiet_NaN();
 
 JobEnd runPaintJob(QWidget* over, const QString& title, PaintWork work)
 {
-    TaskProgress progress(title, QString::fromUtf8(zarvelon::page::PROGRESS_LABEL), over);
+    return runJob(over, title, QString::fromUtf8(zarvelon::page::PROGRESS_LABEL), std::move(work));
+}
+
+JobEnd runJob(QWidget* over, const QString& title, const QString& label, PaintWork work)
+{
+    TaskProgress progress(title, label, over);
     QEventLoop loop;
     // A report the policy found too early is shown once its time comes, even
     // while the thread says nothing more (Qt writing the page out at the end).

@@ -88,6 +88,17 @@ mergeInto(LibraryManager.library, {
   js_table_piece: function (pointer, length) {
     Module.port.tablePiece(HEAPU8, pointer, length);
   },
+  // A task of the page's in a worker (the workbook's), followed with the progress policy.
+  js_task_wait__deps: ["$Asyncify"],
+  js_task_wait__sig: "i",
+  js_task_wait__async: true,
+  js_task_wait: function () {
+    return Asyncify.handleAsync(() => Module.port.taskWait());
+  },
+  js_task_fraction__sig: "d",
+  js_task_fraction: function () {
+    return Module.port.taskFraction();
+  },
   js_hide_progress__sig: "v",
   js_hide_progress: function () {
     Module.port.hideProgress();

@@ -5,7 +5,9 @@
 // zarvelon_drawing, zarvelon_drawing_text, zarvelon_draw_print_chart), the
 // chart described (zarvelon_chart_state), the setup a link carries
 // (zarvelon_setup_fragment, zarvelon_setup_limit, zarvelon_open_setup), and
-// the table of points (zarvelon_point_table).
+// the table of points (zarvelon_point_table, zarvelon_table_note), with what
+// the workbook of it is made from and its progress as the page's second
+// engine writes it (zarvelon_table_source, zarvelon_follow_task).
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 
@@ -16,12 +18,15 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/calculation.h"
 #include "calc/quantity.h"
 #include "outputs/chart_description.h"
+#include "outputs/path_readout.h"
 #include "chart/plot.h"
 #include "chart/plot_list.h"
 #include "chart/scale.h"
@@ -31,6 +36,7 @@
 #include "services/services.h"
 #include "services/window_layout.h"
 #include "services/window_texts.h"
+#include "table_source.h"
 #include "web_canvas.h"
 
 // The page's side (web_imports.js): how wide a text is, in points, in the
@@ -65,12 +71,34 @@ zarvelon::page::Advance pageAdvance(bool bold)
 std::string state;
 std::string fragment;
 
+// A point of the path for the page: whether there is one, its pixel on the
+// canvas and its words, as the page reads them from memory.
+struct PathPointView {
+    std::int32_t found, x, y;
+    const char* words;
+} pathView;
+static_assert(sizeof(PathPointView) == 16 && offsetof(PathPointView, words) == 12);
+std::string pathWords;
+
+constexpr zarvelon::CanvasImage CANVAS_IMAGE{web::CANVAS_WIDTH, web::CANVAS_HEIGHT};
+
+const PathPointView* viewOf(const std::optional<zarvelon::PathPoint>& at, std::string words)
+{
+    pathWords = std::move(words);
+    pathView = {at ? 1 : 0, at ? at->point.pixel.x : 0, at ? at->point.pixel.y : 0, pathWords.c_str()};
+    return &pathView;
+}
+
 } // namespace
 
 extern "C" {
 
 // The page's side (web_imports.js).
 void js_table_piece(const char* piece, std::size_t length);
+// A task of the page's, in a worker: 1 at its next word or in a while, 0
+// once it has ended; and the fraction it last said it had done (NaN: busy).
+int js_task_wait();
+double js_task_fraction();
 
 // A button by its name: the handler it runs, then the canvas shown once.
 EMSCRIPTEN_KEEPALIVE void zarvelon_click(const char* button)
@@ -109,6 +137,26 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_coordinates(int x, int y)
 {
     tip = web::coordinatesAtPixel(x, y);
     return tip.c_str();
+}
+
+// The drawn point of a plot within `radius` canvas pixels of the pixel
+// (x, y), for the tooltip's line; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const PathPointView* zarvelon_path_point(int x, int y, double radius)
+{
+    const auto reading = zarvelon::pointUnder(CANVAS_IMAGE, {x, y}, radius);
+    return reading ? viewOf(reading->point, zarvelon::readingWords(*reading)) : viewOf(std::nullopt, {});
+}
+
+// A key pressed on the chart (its KeyboardEvent.key, Shift held or not):
+// null when it is none of the walk's keys, else where the walk stands after
+// its step, with the words to say; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const PathPointView* zarvelon_walk_key(const char* key, int shift)
+{
+    const auto step = zarvelon::walkStepOfKey(key, shift != 0);
+    if (!step)
+        return nullptr;
+    const auto at = zarvelon::walkPath(*step, CANVAS_IMAGE);
+    return viewOf(at, at ? zarvelon::pointWords(*at) : std::string());
 }
 
 // The printed page's texts as the desktop's page has them, one a line: the
@@ -210,6 +258,47 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_point_table()
     if (outcome == zarvelon::TableOutcome::NoPoints)
         zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
     return outcome == zarvelon::TableOutcome::Written;
+}
+
+// After the CSV is downloaded: a thinned table says so in a message.
+EMSCRIPTEN_KEEPALIVE void zarvelon_table_note()
+{
+    const std::string note = zarvelon::pointTableNote();
+    if (!note.empty())
+        zarvelon::showMessage(note, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+}
+
+// What the workbook of the table is made from, for the page to hand to its
+// second engine: a view of the doubles of table_source.h, valid until the
+// next call; without a point a message says so, and there are none.
+struct TableSourceView {
+    const double* doubles;
+    std::uint32_t plots;
+};
+EMSCRIPTEN_KEEPALIVE const TableSourceView* zarvelon_table_source()
+{
+    static std::vector<double> doubles;
+    static TableSourceView view;
+    const std::vector<zarvelon::PlotEntry>& plots = zarvelon::plotsSinceClear();
+    const bool any = zarvelon::pointTableSize() > 0;
+    if (!any)
+        zarvelon::showMessage(zarvelon::window::NO_TABLE_TEXT, zarvelon::window::SAVING_TITLE, zarvelon::MessageIcon::Warning);
+    doubles = any ? web::tableSource(plots) : std::vector<double>();
+    view = {doubles.data(), any ? std::uint32_t(plots.size()) : 0};
+    return &view;
+}
+
+// The workbook's progress as its worker tells it, under the progress policy,
+// with «Отмена». 1 once the task has ended by itself, 0 when cancelled (the
+// page then ends the worker).
+EMSCRIPTEN_KEEPALIVE int zarvelon_follow_task()
+{
+    zarvelon::startProgress(zarvelon::window::SAVING_TITLE, zarvelon::window::TABLE_PROGRESS_LABEL);
+    bool going = true;
+    while (going && js_task_wait())
+        going = zarvelon::reportProgress(js_task_fraction());
+    zarvelon::finishProgress();
+    return going ? 1 : 0;
 }
 
 } // extern "C"

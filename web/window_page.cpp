@@ -102,6 +102,8 @@ std::string windowControls()
             // a screen reader is told of when it changes, then what it is.
             "      <div id=\"chart-state\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
             "      <div id=\"chart-usage\" class=\"visually-hidden\">" + htmlEscaped(chart.description) + "</div>\n" +
+            // The point of the path walked to, said politely.
+            "      <div id=\"path-said\" class=\"visually-hidden\" aria-live=\"polite\"></div>\n" +
             "      <button type=\"button\" id=\"chart-alone\" aria-pressed=\"false\" aria-label=\"" +
             htmlEscaped(alone.name) + "\"\n              aria-description=\"" + htmlEscaped(alone.description) + "\">" +
             "<svg viewBox=\"0 0 16 16\" aria-hidden=\"true\"><path class=\"out\" d=\"M1 6V1h5M10 1h5v5M15 "
@@ -199,6 +201,7 @@ std::map<std::string, std::string> words()
         {"GUIDE_FAILED_JS", jsString(window::GUIDE.failed)},
         {"CONTROLS", windowControls()},
         {"PROGRESS_STEPS", std::to_string(zarvelon::PROGRESS_STEPS)},
+        {"PROGRESS_REFRESH_MS", number(zarvelon::PROGRESS_REFRESH_MS)},
         {"CHART_NAME", htmlEscaped(window::CHART.accessibleName)},
         {"CHART_MENU", chartMenu()},
         {"PRINT_SHEET", printSheet()},
@@ -220,6 +223,10 @@ std::map<std::string, std::string> words()
         {"CANCEL", htmlEscaped(window::CANCEL_TEXT)},
         {"CHART_FILE_NAME_JS", jsString(window::CHART_FILE_NAME)},
         {"TABLE_FILE_NAME_JS", jsString(window::TABLE_FILE_NAME)},
+        {"WORKBOOK_FILE_NAME_JS", jsString(window::WORKBOOK_FILE_NAME)},
+        {"WORKBOOK_NOT_LOADED_JS", jsString(window::PAGE_WORKBOOK_NOT_LOADED)},
+        {"WORKBOOK_FAILED_JS", jsString(window::PAGE_WORKBOOK_FAILED)},
+        {"SAVING_TITLE_JS", jsString(window::SAVING_TITLE)},
         {"LABEL_PIXEL_SIZE", std::to_string(window::LABEL_PIXEL_SIZE)},
         {"TICK_ALPHABET_JS", jsString(window::TICK_ALPHABET)},
         {"COPY_REFUSED_JS", jsString(window::COPY_REFUSED)},
@@ -269,6 +276,11 @@ std::map<std::string, std::string> words()
         {"FRAME_COLOUR", css(window::CHART.frameColour)},
         {"CANVAS_WIDTH", std::to_string(window::CANVAS.width)},
         {"CANVAS_HEIGHT", std::to_string(window::CANVAS.height)},
+        {"POINTER_REACH", number(window::POINTER_REACH)},
+        {"FINGER_REACH_PX", number(window::FINGER_REACH_PX)},
+        {"PATH_MARK_PX", std::to_string(window::PATH_MARK_PX)},
+        {"PATH_MARK_LINE_PX", std::to_string(window::PATH_MARK_LINE_PX)},
+        {"PATH_MARK", css(window::PATH_MARK)},
     };
 }
 

@@ -164,10 +164,12 @@ std::optional<DevicePoint> Raster::toUser(double deviceX, double deviceY) const
     return DevicePoint{originX_ + deviceX / factorX_, originY_ + deviceY / factorY_};
 }
 
-bool Raster::inside(DevicePoint p) const
+PixelPosition Raster::pixelPosition(float x, float y) const
 {
-    // Written so that NaN is outside.
-    return p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_;
+    const DevicePoint p = toDrawing(x, y);
+    // Written so that NaN lies past the image.
+    const auto along = [](double at, int size) { return at >= 0 ? (at < size ? int(at) : size) : at < 0 ? -1 : size; };
+    return {along(p.x, width_), along(p.y, height_)};
 }
 
 // One logical pixel: dotSize_ device pixels a side.
@@ -187,15 +189,15 @@ bool Raster::plotNewPoint(PixelImage image, float x, float y)
         return false;
     }
 #endif
-    const DevicePoint p = toDrawing(x, y);
-    if (!inside(p)) {
+    const PixelPosition at = pixelPosition(x, y);
+    if (!holds(at)) {
 #if defined(__SSE2__)
         refuseSideOf(x, y);
 #endif
         return false;
     }
-    const int px = static_cast<int>(p.x);
-    const int py = static_cast<int>(p.y);
+    const int px = at.x;
+    const int py = at.y;
     if (dotSize_ == 1)
         image.pixels[std::ptrdiff_t(py) * image.stride + px] = RASTER_FOREGROUND;
     else

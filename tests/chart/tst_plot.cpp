@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/plot.h"
+#include "chart/plot_list.h"
 #include "chart/tau_steps.h"
 #include "testing/scripted_port.h"
 
@@ -70,6 +71,7 @@ private slots:
     void pairedFlightHasAtsBits();
     void clearPaintsTheWholeCanvasWhite();
     void clearBeforeAnyScale();
+    void listChangesWithEachPlotAndClear();
 };
 
 void TestPlot::loopEnd_data()
@@ -150,6 +152,11 @@ void TestPlot::bottomEdgeIsSetScalesMargin()
             QCOMPARE(calls.at(1).op, Op::FillBox);
             QCOMPARE(calls.at(1).y1, top);
             QCOMPARE(calls.at(1).y2, bottom);
+        } else { // the plot keeps the scale it was drawn in
+            const zarvelon::ChartBox box = zarvelon::plotsSinceClear().back().box;
+            QCOMPARE(box.right, 20.f);
+            QCOMPARE(box.top, top);
+            QCOMPARE(box.bottom, bottom);
         }
     }
 }
@@ -243,6 +250,22 @@ void TestPlot::clearBeforeAnyScale()
     QCOMPARE(calls[0].op, Op::FillCanvas);
     QCOMPARE(calls[0].rgb, 0xFFFFFFu);
     QVERIFY(scripted::state().messages.empty());
+}
+
+// What is made from the plots since Clear (the walk along them) is made
+// again after a Plot or a Clear, and only then: a refused Plot keeps no plot.
+void TestPlot::listChangesWithEachPlotAndClear()
+{
+    plotFlight("1");
+    const std::uint64_t before = zarvelon::plotListChanges();
+    zarvelon::runPlot();
+    QCOMPARE(zarvelon::plotListChanges(), before + 1);
+    scripted::setFields({"10", "0", "", "", "1", "0", "0", "0", ""}); // m = 0: refused
+    zarvelon::runPlot();
+    QCOMPARE(zarvelon::plotListChanges(), before + 1);
+    zarvelon::runClear();
+    QCOMPARE(zarvelon::plotListChanges(), before + 2);
+    QVERIFY(zarvelon::plotsSinceClear().empty());
 }
 
 QTEST_GUILESS_MAIN(TestPlot)

@@ -11,6 +11,8 @@ private slots:
     void fromZeroAsPlotCounts();
     void fromAnywhereAcrossBinades_data();
     void fromAnywhereAcrossBinades();
+    void runsGiveEachPointsTauAndBack();
+    void runsEndWhereTheCounterStops();
 };
 
 // Every count of steps up to 2^22 from 0, checked at each step for the first
@@ -64,6 +66,39 @@ void TestTauSteps::fromAnywhereAcrossBinades()
                                 .arg(zarvelon::tauAfterSteps(tau, count), 0, 'g', 17)
                                 .arg(expected, 0, 'g', 17)));
     }
+}
+
+// A plot's points by index, each τ as Plot counted it, and from each τ (and
+// the floats beside it) back to the first point at or past it.
+void TestTauSteps::runsGiveEachPointsTauAndBack()
+{
+    constexpr std::uint64_t POINTS = 1u << 22;
+    const zarvelon::TauRuns runs(POINTS);
+    QCOMPARE(runs.points(), POINTS);
+    double tau = 0;
+    for (std::uint64_t k = 0; k < POINTS; ++k) {
+        QVERIFY2(runs.tau(k) == tau, qPrintable(QString("point %1").arg(k)));
+        QCOMPARE(runs.firstAtOrPast(tau), k);
+        QCOMPARE(runs.firstAtOrPast(std::nextafter(tau, INFINITY)), k + 1);
+        if (k > 0)
+            QCOMPARE(runs.firstAtOrPast(std::nextafter(tau, 0.0)), k);
+        zarvelon::advanceTau(tau);
+    }
+    QCOMPARE(runs.firstAtOrPast(-1), std::uint64_t(0));
+    QCOMPARE(runs.firstAtOrPast(NAN), POINTS);
+}
+
+// However many points are asked for, the runs end with the one Plot draws
+// where τ + TIME_STEP is τ again.
+void TestTauSteps::runsEndWhereTheCounterStops()
+{
+    const zarvelon::TauRuns runs(UINT64_MAX);
+    const std::uint64_t last = runs.points() - 1;
+    const double end = runs.tau(last);
+    QVERIFY(end + zarvelon::TIME_STEP == end);
+    QVERIFY(runs.tau(last - 1) + zarvelon::TIME_STEP > runs.tau(last - 1));
+    QVERIFY(zarvelon::tauAfterSteps(0, last) == end);
+    QCOMPARE(runs.firstAtOrPast(INFINITY), runs.points());
 }
 
 QTEST_GUILESS_MAIN(TestTauSteps)

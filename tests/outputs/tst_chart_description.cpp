@@ -4,6 +4,7 @@
 
 #include "chart/plot.h"
 #include "chart/plot_list.h"
+#include "chart/tau_steps.h"
 #include "outputs/chart_description.h"
 #include "testing/scripted_port.h"
 
@@ -32,20 +33,26 @@ void freshChart(const std::string& x = "20", const std::string& y = "10")
 struct Seen {
     bool any = false;
     float highestX = 0, highestY = 0, lastX = 0, lastY = 0;
+    std::uint64_t highestIndex = 0;
     bool left = false;
 };
 Seen fromThePoints(float right, float top, float bottom)
 {
     Seen seen;
+    std::uint64_t index = 0;
     for (const scripted::CanvasCall& p : scripted::calls(Op::PlotPoint)) {
         seen.lastX = p.x1;
         seen.lastY = p.y1;
-        if (std::isnan(p.x1) || std::isnan(p.y1))
+        if (std::isnan(p.x1) || std::isnan(p.y1)) {
+            ++index;
             continue;
+        }
         if (!seen.any || p.y1 > seen.highestY) {
             seen.highestX = p.x1;
             seen.highestY = p.y1;
+            seen.highestIndex = index;
         }
+        ++index;
         seen.any = true;
         seen.left = seen.left || p.x1 < 0 || p.x1 > right || p.y1 > top || p.y1 < bottom;
     }
@@ -110,6 +117,7 @@ void TestChartDescription::summaryIsThatOfThePointsDrawn()
         return;
     QCOMPARE(float(path.highest.x), seen.highestX);
     QCOMPARE(float(path.highest.y), seen.highestY);
+    QVERIFY(path.highestTau == zarvelon::tauAfterSteps(0, seen.highestIndex));
     QCOMPARE(float(path.last.x), seen.lastX);
     QCOMPARE(float(path.last.y), seen.lastY);
 }
@@ -122,9 +130,10 @@ void TestChartDescription::describesScaleAndEveryPlot()
     plot({"10", "45", "-1", "0", "0", "1"});
     QCOMPARE(QString::fromStdString(zarvelon::chartState()),
              QString("Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1. "
-                     "Траектория 1: наивысшая точка x = 5.105, y = 2.551; последняя точка x = 9.899, y = 0.295; "
+                     "Траектория 1: наивысшая точка x = 5.105, y = 2.551 при τ = 0.722 с; последняя точка x = 9.899, y = 0.295; "
                      "вся в пределах графика. "
-                     "Траектория 2: наивысшая точка x = 4.42, y = 3.827; последняя точка x = 10, y = -2.279; "
+                     "Траектория 2: наивысшая точка x = 4.42, y = 3.827 при τ = 0.884 с; на высоту броска возвращается "
+                     "в точке x = 8.84 при τ = 1.768 с; последняя точка x = 10, y = -2.279; "
                      "выходит за пределы графика. "
                      "Траектория 3: ни одной точки."));
 }

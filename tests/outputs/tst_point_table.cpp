@@ -12,7 +12,8 @@
 namespace {
 
 const QByteArray BOM = "\xEF\xBB\xBF";
-const QString HEADER = "№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с";
+// The same in every file, thinned or not; a name with a comma in quotes.
+const QString HEADER = "№ графика;\"Время τ, с\";\"x, м\";\"y, м\";\"vx, м/с\";\"vy, м/с\";\"|v|, м/с\"";
 
 // A fresh chart, 20 by 10.
 void freshChart()
@@ -40,6 +41,24 @@ QStringList rowsOf(const std::string& table)
         return {};
     return QString::fromUtf8(bytes.mid(BOM.size())).split("\r\n");
 }
+
+// A row's cells, each field that holds a comma in quotes and no other, so
+// that an import splitting on commas too reads it whole; empty when a
+// field is quoted otherwise.
+QStringList cellsOf(const QString& row)
+{
+    QStringList cells;
+    for (const QString& field : row.split(';')) {
+        const bool quoted = field.size() >= 2 && field.startsWith('"') && field.endsWith('"');
+        const QString cell = quoted ? field.mid(1, field.size() - 2) : field;
+        if (cell.contains('"') || cell.contains(',') != quoted)
+            return {};
+        cells << cell;
+    }
+    return cells;
+}
+
+QString cell(const QString& row, int column) { return cellsOf(row).value(column); }
 
 double number(const QString& cell)
 {
@@ -78,9 +97,9 @@ Expected expected(double V, double A, double F, double B, double m, double tau)
 
 QString rowProblem(const QString& row, int plotNumber, double tau, const Expected& e)
 {
-    const QStringList c = row.split(';');
+    const QStringList c = cellsOf(row);
     if (c.size() != 7)
-        return "not seven cells: " + row;
+        return "not seven cells, each quoted where it holds a comma: " + row;
     if (row.contains('.'))
         return "a decimal point: " + row;
     if (c[0] != QString::number(plotNumber) || c[1] != timeCell(tau))
@@ -123,9 +142,10 @@ void TestPointTable::everyPointWithItsVelocity()
     }
     // τ to the step's decimals: the accumulated 0.998000000000001 and the
     // 1.49999999999995 Plot drew last, written as the step has them.
-    QCOMPARE(rows.at(999).section(';', 1, 1), QString("0,998"));
-    QCOMPARE(rows.at(1501).section(';', 1, 1), QString("1,500"));
-    QCOMPARE(rows.at(1).section(';', 0, 3), QString("1;0,000;0;0"));
+    QCOMPARE(cell(rows.at(999), 1), QString("0,998"));
+    QCOMPARE(cell(rows.at(1501), 1), QString("1,500"));
+    QCOMPARE(rows.at(1).section(';', 0, 3), QString("1;\"0,000\";0;0"));
+    QVERIFY(zarvelon::pointTableNote().empty());
 }
 
 void TestPointTable::everyPlotSinceClearInTurn()
@@ -142,7 +162,7 @@ void TestPointTable::everyPlotSinceClearInTurn()
 
     const QStringList rows = rowsOf(zarvelon::pointTable());
     QCOMPARE(rows.size(), 1 + 1000 + 500 + 1);
-    QVERIFY(rows.at(1000).startsWith("1;0,999;"));
+    QVERIFY(rows.at(1000).startsWith("1;\"0,999\";"));
     for (int i = 0; i < 500; ++i) {
         const double tau = tauAfter(std::uint64_t(i));
         const QString problem = rowProblem(rows.at(1001 + i), 2, tau, expected(20, 30, 0, 0, 2, tau));
@@ -165,10 +185,12 @@ void TestPointTable::longTableIsThinnedEvenlyOverAllPlots()
 
     const QStringList rows = rowsOf(zarvelon::pointTable());
     QCOMPARE(rows.size(), 1 + int(zarvelon::MAX_TABLE_ROWS) + 1);
-    QCOMPARE(rows.front(), QString("№ графика;Время τ, с (в таблице каждая 2,5-я из 2500000 точек);x, м;y, м;vx, м/с;"
-                                   "vy, м/с;|v|, м/с"));
-    QVERIFY(rows.at(1).startsWith("1;0,000;0;0;"));
-    QCOMPARE(rows.at(2).section(';', 0, 1), QString("1;") + timeCell(tauAfter(3))); // point 2.5 rounded: 3
+    QCOMPARE(rows.front(), HEADER);
+    QCOMPARE(QString::fromStdString(zarvelon::pointTableNote()),
+             QString("Точек больше, чем строк в таблице: в ней 1\u00A0000\u00A0000 строк из 2\u00A0500\u00A0000 точек "
+                     "всех построений, взятых через равные промежутки; первая и последняя точки в таблице есть."));
+    QVERIFY(rows.at(1).startsWith("1;\"0,000\";0;0;"));
+    QCOMPARE(cellsOf(rows.at(2)).mid(0, 2), QStringList({"1", timeCell(tauAfter(3))})); // point 2.5 rounded: 3
     // Row k is point round(k·step) of all, step = 2 499 999 / 999 999: the
     // first row past the first plot's points starts the second plot.
     const double step = 2'499'999.0 / 999'999.0;
@@ -176,8 +198,8 @@ void TestPointTable::longTableIsThinnedEvenlyOverAllPlots()
     while (std::llround(double(k) * step) < 1'500'000)
         ++k;
     const auto pointOf = [step](std::uint64_t row) { return std::uint64_t(std::llround(double(row) * step)); };
-    QCOMPARE(rows.at(int(k)).section(';', 0, 1), QString("1;") + timeCell(tauAfter(pointOf(k - 1))));
-    QCOMPARE(rows.at(int(k) + 1).section(';', 0, 1), QString("2;") + timeCell(tauAfter(pointOf(k) - 1'500'000)));
+    QCOMPARE(cellsOf(rows.at(int(k))).mid(0, 2), QStringList({"1", timeCell(tauAfter(pointOf(k - 1)))}));
+    QCOMPARE(cellsOf(rows.at(int(k) + 1)).mid(0, 2), QStringList({"2", timeCell(tauAfter(pointOf(k) - 1'500'000))}));
     const double tau = tauAfter(999'999);
     const QString problem = rowProblem(rows.at(int(zarvelon::MAX_TABLE_ROWS)), 2, tau, expected(20, 45, 2, 60, 1, tau));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -203,7 +225,7 @@ void TestPointTable::plotOfManyStretchesKeepsEveryPoint()
     QCOMPARE(zarvelon::plotsSinceClear().back().points, scripted::state().pointCount);
     const QStringList rows = rowsOf(zarvelon::pointTable());
     QCOMPARE(rows.size(), 1 + int(scripted::state().pointCount) + 1);
-    QVERIFY2(std::abs(number(rows.at(rows.size() - 2).section(';', 1, 1)) - t.toDouble()) < 0.002,
+    QVERIFY2(std::abs(number(cell(rows.at(rows.size() - 2), 1)) - t.toDouble()) < 0.002,
              qPrintable(rows.at(rows.size() - 2)));
 }
 

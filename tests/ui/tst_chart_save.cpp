@@ -94,7 +94,8 @@ void TestChartSave::ctrlSOpensTheFileDialogOnce()
     QCoreApplication::sendPostedEvents();
     QVERIFY(answerer.allAnswered());
     QCOMPARE(title, QString("Сохранить график"));
-    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)", "Таблица точек CSV (*.csv)"}));
+    QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)", "Таблица точек CSV (*.csv)",
+                                   "Таблица точек XLSX (*.xlsx)"}));
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     QCOMPARE(folder, QFileInfo(pictures).isDir() ? QDir(pictures).absolutePath() : QDir::home().absolutePath());
     QCOMPARE(QFileInfo(name).fileName(), QString("траектория.png"));
@@ -108,12 +109,13 @@ void TestChartSave::dialogWritesTheChosenFormat_data()
     QTest::addColumn<QString>("retyped"); // the name typed after choosing the type; empty: the offered one
     QTest::addColumn<QString>("expected"); // the file written
     QTest::addColumn<QByteArray>("magic");
-    const QByteArray png("\x89PNG"), pdf("%PDF"), csv("\xEF\xBB\xBF");
+    const QByteArray png("\x89PNG"), pdf("%PDF"), csv("\xEF\xBB\xBF"), xlsx("PK\x03\x04");
     QTest::newRow("PNG filter") << 0 << "" << "траектория.png" << png;
     QTest::newRow("PDF filter changes the ending") << 1 << "" << "траектория.pdf" << pdf;
     QTest::newRow("CSV filter changes the ending") << 2 << "" << "траектория.csv" << csv;
     QTest::newRow("the typed ending wins over the type") << 0 << "путь.CSV" << "путь.CSV" << csv;
     QTest::newRow("no ending gets the type's") << 2 << "путь" << "путь.csv" << csv;
+    QTest::newRow("XLSX filter changes the ending") << 3 << "" << "траектория.xlsx" << xlsx;
     QTest::newRow("an unknown ending gets the type's after it") << 1 << "отчёт.txt" << "отчёт.txt.pdf" << pdf;
     QTest::newRow("an unknown ending with the type as it opens") << -1 << "отчёт.2026" << "отчёт.2026.png" << png;
 }

@@ -1,4 +1,5 @@
-// The table of the points of the plots since Clear, saved from the real window as CSV.
+// The table of the points of the plots since Clear, saved from the real window
+// as CSV and as a workbook (what the workbook holds, the readers test reads).
 #include <QtTest>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -18,6 +19,9 @@ private slots:
     void initTestCase() { startChartTests(configHome); }
     void cleanup() { QCOMPARE(QApplication::topLevelWidgets().size(), 0); }
     void tableOfThePlottedPoints();
+    void workbookOfThePlottedPoints();
+    void thinnedTableSaysSo();
+    void cancelledTableLeavesTheOldFile_data();
     void cancelledTableLeavesTheOldFile();
     void noTableWithoutAPlot_data();
     void noTableWithoutAPlot();
@@ -38,11 +42,59 @@ void TestChartTable::tableOfThePlottedPoints()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList rows = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1000);
-    QCOMPARE(rows[0], QString("№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с"));
-    QCOMPARE(rows[1], QString("1;0,000;0;0;8,66025403750255;5,00000000059208;10")); // V = 10 at 30°
-    QVERIFY2(rows[1000].startsWith("1;0,999;"), qPrintable(rows[1000]));
+    QCOMPARE(rows[0], QString("№ графика;\"Время τ, с\";\"x, м\";\"y, м\";\"vx, м/с\";\"vy, м/с\";\"|v|, м/с\""));
+    QCOMPARE(rows[1], QString("1;\"0,000\";0;0;\"8,66025403750255\";\"5,00000000059208\";10")); // V = 10 at 30°
+    QVERIFY2(rows[1000].startsWith("1;\"0,999\";"), qPrintable(rows[1000]));
     QCOMPARE(rows[1000].count(';'), 6);
     QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+}
+
+// Written whole in place of the old file, its temporary files gone.
+void TestChartTable::workbookOfThePlottedPoints()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("траектория.xlsx");
+    QVERIFY(writeFile(path, "old"));
+    Form1 w;
+    w.show();
+    plotExample(w);
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Xlsx));
+    const QByteArray bytes = contents(path);
+    QVERIFY(bytes.startsWith("PK\x03\x04"));
+    QVERIFY(bytes.contains("xl/worksheets/sheet1.xml"));
+    QCOMPARE(entries(folder.path()), QStringList{"траектория.xlsx"});
+}
+
+// A thinned CSV says so once saved; its header is the same as ever.
+void TestChartTable::thinnedTableSaysSo()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form1 w;
+    w.show();
+    plotExample(w);
+    zarvelon::PlotEntry longPlot = zarvelon::plotsSinceClear().back();
+    longPlot.points = 1'000'000;
+    zarvelon::addPlot(longPlot);
+    ModalAnswerer answerer;
+    answerer.acknowledge();
+    const QString path = folder.filePath("траектория.csv");
+    QVERIFY(saveChart(*w.canvas(), path, ChartFormat::Csv));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
+    QCOMPARE(answerer.seen().at(0).text, QString("Точек больше, чем строк в таблице: в ней 1\u00A0000\u00A0000 строк из "
+                                                 "1\u00A0001\u00A0000 точек всех построений, взятых через равные "
+                                                 "промежутки; первая и последняя точки в таблице есть."));
+    QVERIFY(contents(path).startsWith("\xEF\xBB\xBF№ графика;\"Время τ, с\";\"x, м\";"));
+}
+
+void TestChartTable::cancelledTableLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ChartFormat>("format");
+    QTest::newRow("CSV") << "траектория.csv" << ChartFormat::Csv;
+    QTest::newRow("workbook, written on a thread of its own") << "траектория.xlsx" << ChartFormat::Xlsx;
 }
 
 // A table of some reports, its progress shown at the first and cancelled at
@@ -50,9 +102,11 @@ void TestChartTable::tableOfThePlottedPoints()
 // left beside it.
 void TestChartTable::cancelledTableLeavesTheOldFile()
 {
+    QFETCH(QString, name);
+    QFETCH(ChartFormat, format);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString path = folder.filePath("траектория.csv");
+    const QString path = folder.filePath(name);
     QVERIFY(writeFile(path, "old"));
     Form1 w;
     w.show();
@@ -63,24 +117,27 @@ void TestChartTable::cancelledTableLeavesTheOldFile()
     ModalAnswerer answerer;
     answerer.cancelProgress();
     const DrivenClock clock(zarvelon::PROGRESS_SHOW_AFTER_MS, [&answerer] { answerer.answerNow(); });
-    QVERIFY(!saveChart(*w.canvas(), path, ChartFormat::Csv));
+    QVERIFY(!saveChart(*w.canvas(), path, format));
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.seen().at(0).title, FAILURE_TITLE);
     QCOMPARE(answerer.seen().at(0).text, QString("Идёт запись таблицы точек…"));
     QCOMPARE(contents(path), QByteArray("old"));
-    QCOMPARE(entries(folder.path()), QStringList{"траектория.csv"});
+    QCOMPARE(entries(folder.path()), QStringList{name});
 }
 
 void TestChartTable::noTableWithoutAPlot_data()
 {
     QTest::addColumn<bool>("plottedAndCleared");
-    QTest::newRow("nothing plotted yet") << false;
-    QTest::newRow("plotted, then cleared") << true;
+    QTest::addColumn<ChartFormat>("format");
+    QTest::newRow("nothing plotted yet") << false << ChartFormat::Csv;
+    QTest::newRow("plotted, then cleared") << true << ChartFormat::Csv;
+    QTest::newRow("a workbook, nothing plotted yet") << false << ChartFormat::Xlsx;
 }
 
 void TestChartTable::noTableWithoutAPlot()
 {
     QFETCH(bool, plottedAndCleared);
+    QFETCH(ChartFormat, format);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     Form1 w;
@@ -91,7 +148,7 @@ void TestChartTable::noTableWithoutAPlot()
     }
     ModalAnswerer answerer;
     answerer.acknowledge();
-    QVERIFY(!saveChart(*w.canvas(), folder.filePath("траектория.csv"), ChartFormat::Csv));
+    QVERIFY(!saveChart(*w.canvas(), folder.filePath("траектория.csv"), format));
     QVERIFY(answerer.allAnswered());
     const SeenDialog& message = answerer.seen().at(0);
     QCOMPARE(message.title, FAILURE_TITLE);

@@ -467,9 +467,9 @@ void TestDesktop::findInTheGuide_data()
     QTest::newRow("Shift+Enter goes back round the text to the last one") << "Проверка данных" << 1
                                                                             << "Проверка данных" << -1 << "";
     // Enter has gone on to the second of two: back to the first, then back round the start to the second.
-    QTest::newRow("Shift+Enter with two matches: the first") << "Таблица точек" << 1 << "Таблица точек" << 0 << "";
-    QTest::newRow("Shift+Enter with two matches, twice: round to the second") << "Таблица точек" << 2
-                                                                               << "Таблица точек" << 1 << "";
+    QTest::newRow("Shift+Enter with two matches: the first") << "Таблица точек CSV" << 1 << "Таблица точек CSV" << 0 << "";
+    QTest::newRow("Shift+Enter with two matches, twice: round to the second") << "Таблица точек CSV" << 2
+                                                                               << "Таблица точек CSV" << 1 << "";
     QTest::newRow("a word not in the guide says so") << "синхрофазотрон" << 0 << "" << 0 << notFound;
     // Searched back round the end and not found: the reader stays where they were.
     QTest::newRow("a letter not in the guide, searched back, leaves the place as it was") << "ѣ" << 1 << "" << 0
@@ -518,7 +518,7 @@ void TestDesktop::findInTheGuide()
         for (qsizetype i = all.indexOf(selected, 0, Qt::CaseInsensitive); i >= 0;
              i = all.indexOf(selected, i + 1, Qt::CaseInsensitive))
             at << i;
-        if (typed == "Таблица точек")
+        if (typed == "Таблица точек CSV")
             QCOMPARE(at.size(), 2); // the rows' premise
         QCOMPARE(text->textCursor().selectionStart(), occurrence < 0 ? at.last() : at.at(occurrence));
     }

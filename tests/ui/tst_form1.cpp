@@ -505,13 +505,14 @@ void TestForm1::chartDescribesWhatItShows()
 
     typeInto(w, {"10", "45", "", "", "1.4", "", "", "1"});
     QTest::mouseClick(child(w, "Command4"), Qt::LeftButton);
-    const QString first = " Траектория 1: наивысшая точка x = 5.105, y = 2.551; последняя точка x = 9.899, y = 0.295; "
+    const QString first = " Траектория 1: наивысшая точка x = 5.105, y = 2.551 при τ = 0.722 с; последняя точка x = 9.899, y = 0.295; "
                           "вся в пределах графика.";
     QCOMPARE(described(), scale + first);
     typeInto(w, {"10", "60", "", "", "2"});
     QTest::mouseClick(child(w, "Command4"), Qt::LeftButton);
     QCOMPARE(described(), scale + first +
-                              " Траектория 2: наивысшая точка x = 4.42, y = 3.827; последняя точка x = 10, y = -2.279; "
+                              " Траектория 2: наивысшая точка x = 4.42, y = 3.827 при τ = 0.884 с; на высоту броска "
+                              "возвращается в точке x = 8.84 при τ = 1.768 с; последняя точка x = 10, y = -2.279; "
                               "выходит за пределы графика.");
     QTest::mouseClick(child(w, "Command5"), Qt::LeftButton);
     QCOMPARE(described(), scale + " Траектория не построена.");

@@ -1,5 +1,5 @@
 // The desktop window's canvas after a few clicks, written as a PNG, or its
-// table of points, saved as the window saves it when OUT ends in .csv: what
+// table of points, saved as the window saves it when OUT ends in .csv or .xlsx: what
 // the browser tests hold the page's canvas and table against. With a PNG, on
 // standard output, as JSON, the box of each label drawn since the last clear,
 // in canvas pixels, where the two canvases' glyphs may differ.
@@ -85,8 +85,8 @@ int main(int argc, char* argv[])
         }
     }
     const QString out = QString::fromUtf8(argv[1]);
-    if (out.endsWith(".csv"))
-        return saveChart(*window.canvas(), out, ChartFormat::Csv) ? 0 : 1;
+    if (out.endsWith(".csv") || out.endsWith(".xlsx"))
+        return saveChart(*window.canvas(), out, out.endsWith(".csv") ? ChartFormat::Csv : ChartFormat::Xlsx) ? 0 : 1;
     if (!window.canvas()->record().complete()) {
         std::fprintf(stderr, "the drawing outgrew its record: no label boxes\n");
         return 1;

@@ -5,6 +5,7 @@ import { readdir, readFile } from "node:fs/promises";
 import path from "node:path";
 import {
   root, WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, withDownloads, waitAtRest, desktopTable,
+  workbookProblems,
 } from "./page_helpers.js";
 import { stepClock } from "./driven_clock.js";
 
@@ -61,16 +62,103 @@ describe("save and the guide", () => {
       assert.ok(csv, "the file came");
       assert.deepEqual([...csv.subarray(0, 3)], [0xef, 0xbb, 0xbf], "UTF-8 with a byte order mark");
       const rows = csv.subarray(3).toString("utf8").split("\r\n").filter(Boolean);
-      assert.equal(rows[0], "№ графика;Время τ, с;x, м;y, м;vx, м/с;vy, м/с;|v|, м/с");
+      assert.equal(rows[0], '№ графика;"Время τ, с";"x, м";"y, м";"vx, м/с";"vy, м/с";"|v|, м/с"');
       // t = 1 twice: a thousand points each, τ = 0 to 0.999, with decimal commas.
       assert.equal(rows.length, 2001);
-      assert.match(rows[1], /^1;0,000;0;0;8,66\d*;5,0\d*;10$/);
-      assert.match(rows[1000], /^1;0,999;9,1\d*;0,9\d*;/);
-      assert.match(rows[2000], /^2;0,999;/);
+      assert.match(rows[1], /^1;"0,000";0;0;"8,66\d*";"5,0\d*";10$/);
+      assert.match(rows[1000], /^1;"0,999";"9,1\d*";"0,9\d*";/);
+      assert.match(rows[2000], /^2;"0,999";/);
       assert.deepEqual(await readdir(folder), ["траектория.csv"], "only the table, once");
       const desktop = await desktopTable(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4", "Command4"]);
       assert.ok(csv.equals(desktop), "the desktop's table, byte for byte");
     });
+    await page.close();
+  });
+
+  test("the chart's menu downloads «траектория.xlsx», every plot's points as numbers, the CSV's values and the " +
+       "desktop's cells; without a plot it says there are none", async () => {
+    const page = await openPage();
+    // Its own engine comes with the first workbook save, none of it before.
+    const fetched = () => page.evaluate(() => performance.getEntriesByType("resource")
+      .map((entry) => new URL(entry.name).pathname.split("/").pop()).filter((name) => name.includes("workbook")).sort());
+    await page.evaluate(() => performance.setResourceTimingBufferSize(10000));
+    assert.deepEqual(await fetched(), []);
+    await withDownloads(page, async ({ folder, downloaded }) => {
+      const chooseWorkbook = async () => {
+        await page.click("#chart", { button: "right" });
+        await page.click("#save-workbook");
+      };
+      const boxes = await page.evaluate(() => ZarvelonProbe.boxesOpened);
+      await chooseWorkbook();
+      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open, {}, boxes);
+      assert.match((await readBox(page)).text, /^Таблицу точек сохранить нельзя: график ещё не построен/);
+      await page.keyboard.press("Enter");
+      await waitAtRest(page);
+
+      // V = 10 at 30°, F = 2 at 60° for 3 s: y goes below zero.
+      const fields = { ...WORKED_EXAMPLE, txt5: "3" };
+      await typeFields(page, fields);
+      await setScale(page);
+      await click(page, "#Command4");
+      await click(page, "#Command4");
+      await chooseWorkbook();
+      const workbook = await downloaded("траектория.xlsx");
+      assert.ok(workbook, "the file came");
+      assert.deepEqual(await fetched(), ["workbook.js", "zarvelon-workbook.js", "zarvelon-workbook.wasm"]);
+      assert.deepEqual(await readdir(folder), ["траектория.xlsx"], "only the workbook, once");
+      await waitAtRest(page);
+      const clicks = ["Command6=20;10;2;1", "Command4", "Command4"];
+      assert.equal(await workbookProblems(workbook, await desktopTable(fields, clicks),
+        await desktopTable(fields, clicks, "desktop.xlsx")), "");
+    });
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("a thinned table says so in a message once downloaded, its header the same", async () => {
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1001" }); // 1 001 001 points
+    await setScale(page);
+    await click(page, "#Command4");
+    await withDownloads(page, async ({ downloaded }) => {
+      const boxes = await page.evaluate(() => ZarvelonProbe.boxesOpened);
+      await page.click("#chart", { button: "right" });
+      await page.click("#save-table");
+      const csv = await downloaded("траектория.csv");
+      assert.ok(csv, "the file came");
+      assert.ok(csv.subarray(0, 200).toString("utf8").startsWith('\ufeff№ графика;"Время τ, с";"x, м";"y, м";'));
+      await page.waitForFunction((n) => ZarvelonProbe.boxesOpened > n && document.getElementById("box").open,
+        { timeout: 20000 }, boxes);
+      const box = await readBox(page);
+      assert.equal(box.title, "Сохранение графика");
+      assert.equal(box.text, "Точек больше, чем строк в таблице: в ней 1\u00a0000\u00a0000 строк из 1\u00a0001\u00a0001 " +
+        "точек всех построений, взятых через равные промежутки; первая и последняя точки в таблице есть.");
+      await page.keyboard.press("Enter");
+      await waitAtRest(page);
+    });
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("a long workbook shows its progress; Cancel downloads nothing", async () => {
+    // A million points, written by the page's second engine in its worker.
+    const page = await openPage();
+    await typeFields(page, { ...WORKED_EXAMPLE, txt5: "1000" });
+    await setScale(page);
+    await click(page, "#Command4");
+    await withDownloads(page, async ({ folder }) => {
+      await stepClock(page);
+      await page.click("#chart", { button: "right" });
+      await page.click("#save-workbook");
+      await page.waitForSelector("#progress[open]", { timeout: 20000 });
+      assert.equal(await page.$eval("#progress-label", (e) => e.textContent), "Идёт запись таблицы точек…");
+      await page.click("#progress-cancel");
+      await page.waitForFunction(async () => !document.getElementById("progress").open &&
+        !(await import("./port.js")).port.state.busy, { timeout: 20000 });
+      assert.deepEqual(await page.evaluate(() => ZarvelonProbe.downloads), [], "no download begun");
+      assert.deepEqual(await readdir(folder), [], "no file");
+    });
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 

@@ -13,7 +13,8 @@ import { cacheName, copySite, rebuildWorker } from "./site_builds.js";
 describe("loading", () => {
   // In WebKit the tests' scripts reach a page only in the HTML the network
   // sends (webkit.js): the page the worker serves here comes without them.
-  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads and calculates",
+  test("after one visit the service worker keeps the site: with the server gone and offline, the page loads, " +
+       "calculates and saves a workbook",
     skipIn(["webkit"], "no test script in a page the worker serves, under classic WebDriver"), async () => {
     // A server of its own, stopped once the worker holds the site.
     const own = await serveSite(SITE);
@@ -44,6 +45,13 @@ describe("loading", () => {
       await page.keyboard.press("F1");
       await page.waitForSelector("#guide[open]");
       assert.ok((await page.$eval("#guide-text", (e) => e.textContent)).includes("Инструкция пользователя"));
+      await page.keyboard.press("Escape");
+      // The workbook's own engine, which the page fetches only at its first save, kept too.
+      await setScale(page);
+      await click(page, "#Command4");
+      await page.click("#chart", { button: "right" });
+      await page.click("#save-workbook");
+      await page.waitForFunction(() => ZarvelonProbe.downloads.includes("траектория.xlsx"), { timeout: 20000 });
     } finally {
       await context.close();
       await own.stop();

@@ -7,7 +7,7 @@
 import { after, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -260,16 +260,36 @@ export async function desktopPlot() {
   return (await desktopCanvas(WORKED_EXAMPLE, ["Command6=20;10;2;1", "Command4"])).png;
 }
 
-// The desktop's table of points after the same clicks: field texts, then
-// each click as desktop_canvas takes it.
-export async function desktopTable(fields, clicks) {
+// The desktop's table of points after the same clicks (field texts, then
+// each click as desktop_canvas takes it), saved as the given file's type.
+export async function desktopTable(fields, clicks, name = "desktop.csv") {
   const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
   try {
-    const table = path.join(folder, "desktop.csv");
+    const table = path.join(folder, name);
     await promisify(execFile)(DESKTOP_CANVAS, [table, FIELD_IDS.map((id) => fields[id] ?? "").join(";"), ...clicks], {
       env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
     });
     return await readFile(table);
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+// Debian's python3, which has openpyxl, whatever python3 comes first on the PATH.
+export const PYTHON = process.env.ZARVELON_PYTHON ?? "/usr/bin/python3";
+
+// Every cell of a workbook read by openpyxl against the CSV's values, and
+// against another workbook's cells where one is given
+// (tests/readers/table_cells.py): its problems, one a line, none when empty.
+export async function workbookProblems(workbook, csv, other = null) {
+  const folder = await mkdtemp(path.join(tmpdir(), "zarvelon-web-"));
+  try {
+    const files = [["page.xlsx", workbook], ["table.csv", csv], ["other.xlsx", other]].filter(([, bytes]) => bytes);
+    for (const [name, bytes] of files)
+      await writeFile(path.join(folder, name), bytes);
+    const run = await promisify(execFile)(PYTHON, [path.join(root, "tests/readers/table_cells.py"),
+      ...files.map(([name]) => path.join(folder, name))]).catch((failure) => failure);
+    return (run.stdout ?? "").trim() || (run.code ? `table_cells.py failed: ${run.stderr}` : "");
   } finally {
     await rm(folder, { recursive: true, force: true });
   }

@@ -1,4 +1,4 @@
-// The chart on a phone or a tablet: alone on the screen, read by a finger,
+// The chart on a phone or a tablet: alone on the screen, read by a finger (its path too),
 // and a finger's targets on every touch screen.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -136,6 +136,50 @@ describe("a finger on the chart", () => {
       tip: !document.getElementById("tip").hidden }));
     await page.touchscreen.touchEnd();
     assert.deepEqual(seen, { menu: false, tip: true });
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe("a finger on the path", () => {
+  // The worked example at τ = 0.5: x 4.455, y 1.492 under the scale 20 by
+  // 10 (its bottom edge −1): canvas pixel (156, 308).
+  test("held near the path, it shows the path's nearest point above the finger and marks it; held still, the menu", async () => {
+    const page = await openPage(PHONE);
+    await plotted(page);
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    const chart = await rect(page, "#chart");
+    const onPath = { x: chart.left + (156.5 * chart.width) / 703, y: chart.top + (308.5 * chart.height) / 399 };
+    // A finger's breadth off it, farther than a mouse's three pixels.
+    const finger = { x: onPath.x + 4, y: onPath.y + 6 };
+    await page.touchscreen.tap(finger.x, finger.y);
+    await page.waitForSelector("#tip:not([hidden])");
+    const seen = await page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      return { tip: document.getElementById("tip").textContent, tipBottom: box("tip").bottom,
+        tipSides: [box("tip").left, box("tip").right],
+        mark: document.getElementById("path-mark").hidden ? null : { x: (box("path-mark").left + box("path-mark").right) / 2,
+          y: (box("path-mark").top + box("path-mark").bottom) / 2 } };
+    });
+    const read = /^x = \S+; y = \S+\nГрафик 1: τ = (\S+) с; x = (\S+) м; y = (\S+) м; \|v\| = \S+ м\/с$/.exec(seen.tip);
+    assert.ok(read, seen.tip);
+    assert.ok(Math.abs(Number(read[1]) - 0.5) < 0.02, seen.tip);
+    assert.ok(seen.tipBottom < finger.y, "above the finger");
+    assert.ok(seen.tipSides[0] >= 0 && seen.tipSides[1] <= PHONE.width, `on the screen: ${seen.tipSides}`);
+    // Marked on the point the tip names.
+    const named = { x: chart.left + ((Math.floor((Number(read[2]) * 703) / 20) + 0.5) * chart.width) / 703,
+      y: chart.top + ((Math.floor(((Number(read[3]) - 10) * 399) / -11) + 0.5) * chart.height) / 399 };
+    assert.ok(seen.mark && Math.hypot(seen.mark.x - named.x, seen.mark.y - named.y) < 1.5,
+      `${JSON.stringify(seen.mark)} against ${JSON.stringify(named)}`);
+    // Off the path the finger reads the coordinates alone, and the mark goes.
+    // Far from the first tap: no double tap, however soon.
+    await page.touchscreen.tap(chart.left + chart.width * 0.6, chart.top + chart.height * 0.15);
+    await page.waitForFunction(() => /^x = \S+; y = \S+$/.test(document.getElementById("tip").textContent));
+    assert.equal(await page.$eval("#path-mark", (e) => e.hidden), true);
+    // Held still on the path, it still opens the chart's menu.
+    await page.touchscreen.touchStart(finger.x, finger.y);
+    await page.waitForSelector("#menu:not([hidden])");
+    await page.touchscreen.touchEnd();
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -115,7 +115,7 @@ describe("the chart described", () => {
     await setScale(page);
     await click(page, "#Command4");
     const plotted = "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1. " +
-      "Траектория 1: наивысшая точка x = 5.562, y = 1.549; последняя точка x = 9.151, y = 0.969; вся в пределах графика.";
+      "Траектория 1: наивысшая точка x = 5.562, y = 1.549 при τ = 0.620 с; последняя точка x = 9.151, y = 0.969; вся в пределах графика.";
     assert.equal((await chartNode(page)).description, plotted + " " + usage);
     await click(page, "#Command5");
     assert.equal(await chartState(page), "Масштаб: по оси x — 20, по оси y — 10. Цена деления: по оси x — 2, по оси y — 1. Траектория не построена.");

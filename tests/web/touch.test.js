@@ -88,7 +88,8 @@ describe("the window by finger", () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.equal(await page.$eval("#menu", (e) => e.hidden), false, "the menu stays when the finger lifts");
       const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => [e.textContent, e.getBoundingClientRect().height]));
-      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Копировать ссылку", "Показать QR-код", "Сохранить график…", "Сохранить таблицу точек CSV", "Печать графика…"]);
+      assert.deepEqual(items.map(([text]) => text), ["Копировать график", "Копировать ссылку", "Показать QR-код", "Сохранить график…",
+        "Сохранить таблицу точек CSV", "Сохранить таблицу точек XLSX", "Печать графика…"]);
       assert.ok(items.every(([, height]) => height >= 44), JSON.stringify(items));
       assert.deepEqual(page.problems, []);
       await page.close();

@@ -33,6 +33,7 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const KEYS = {
   Enter: "\uE007", Escape: "\uE00C", Tab: "\uE004", Backspace: "\uE003", Control: "\uE009", Shift: "\uE008",
   F1: "\uE031", F10: "\uE03A", ArrowDown: "\uE015", ArrowUp: "\uE013", ContextMenu: "\uE03C",
+  ArrowLeft: "\uE012", ArrowRight: "\uE014", PageUp: "\uE00E", PageDown: "\uE00F", End: "\uE010", Home: "\uE011",
 };
 const keyOf = (key) => KEYS[key] ?? (/^Key[A-Z]$/.test(key) ? key.slice(3).toLowerCase() : key);
 

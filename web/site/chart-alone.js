@@ -19,9 +19,16 @@ function showChartAlone() {
   $("chart-alone").setAttribute("aria-pressed", "true");
   redrawSharp();
   history.pushState({ chartAlone: true }, "");
+  // The keys that walk the path work at once; Esc, which full screen would
+  // take for itself, reaches the page where the browser lets it (Chromium's
+  // keyboard lock): the first takes the walk's mark away, the next returns.
+  $("chart").focus({ preventScroll: true });
   if (page.requestFullscreen && document.fullscreenEnabled)
     page.requestFullscreen({ navigationUI: "hide" })
-      .then(() => screen.orientation?.lock?.("landscape"))
+      .then(() => {
+        navigator.keyboard?.lock?.(["Escape"]).catch(() => {});
+        return screen.orientation?.lock?.("landscape");
+      })
       .catch(() => {});
 }
 
@@ -33,8 +40,10 @@ export function returnFromChart() {
   redrawSharp();
   hideTip();
   hideMenu();
-  if (document.fullscreenElement)
+  if (document.fullscreenElement) {
+    navigator.keyboard?.unlock?.();
     document.exitFullscreen().catch(() => {});
+  }
   if (history.state?.chartAlone)
     history.back();
 }

@@ -7,7 +7,7 @@ import { port } from "./port.js";
 import { engine, atRest, rested } from "./engine.js";
 import { hideTip } from "./pointer.js";
 import { setupLink } from "./setup-link.js";
-import { later } from "./later.js";
+import { later, wanted } from "./later.js";
 import { noteCopied } from "./copy-note.js";
 
 const $ = (id) => document.getElementById(id);
@@ -15,6 +15,10 @@ const COPY_REFUSED = @COPY_REFUSED_JS@;
 const COPY_ALLOW = @COPY_ALLOW_JS@;
 const SAVE_NAME = @CHART_FILE_NAME_JS@;
 const TABLE_NAME = @TABLE_FILE_NAME_JS@;
+const WORKBOOK_NAME = @WORKBOOK_FILE_NAME_JS@;
+const SAVING_TITLE = @SAVING_TITLE_JS@;
+const WORKBOOK_NOT_LOADED = @WORKBOOK_NOT_LOADED_JS@;
+const WORKBOOK_FAILED = @WORKBOOK_FAILED_JS@;
 
 const chart = $("chart");
 // The finger that opened the menu by a long press lifts over an item: that
@@ -116,7 +120,8 @@ export function saveChart() {
 
 // The points of the plots since Clear as a CSV download, downloaded only
 // once whole; without a point the engine says in a message that there is
-// nothing to save. A long one shows its progress, and Cancel downloads nothing.
+// nothing to save, and after a thinned one that it is. A long one shows its
+// progress, and Cancel downloads nothing.
 async function saveTable() {
   hideMenu();
   if (!atRest())
@@ -126,11 +131,45 @@ async function saveTable() {
     const whole = await engine.ccall("zarvelon_point_table", "number", [], [], { async: true });
     // Its bytes as they are: decoding them as text would drop the byte order mark.
     const pieces = port.takeTable();
-    if (whole)
+    if (whole) {
       download(new Blob(pieces, { type: "text/csv" }), TABLE_NAME);
+      await engine.ccall("zarvelon_table_note", null, [], [], { async: true });
+    }
   } finally {
     port.takeTable();
     rested();
+  }
+  chart.focus();
+}
+
+// What the table is made from, as the engine hands it over (table_source.h),
+// or nothing after its message that there is no point.
+async function tableSource() {
+  const DOUBLES_PER_PLOT = 10;
+  const view = await engine.ccall("zarvelon_table_source", "number", [], [], { async: true });
+  const [doubles, plots] = new Uint32Array(engine.HEAPU8.buffer, view, 2);
+  return plots ? { doubles: new Float64Array(engine.HEAPU8.buffer, doubles, DOUBLES_PER_PLOT * plots).slice(), plots } : null;
+}
+
+// The same table as a workbook (.xlsx) download, written by the page's
+// second engine (workbook.js); its progress and Cancel as the CSV's.
+async function saveWorkbook() {
+  hideMenu();
+  if (!atRest())
+    return;
+  port.state.busy = true;
+  try {
+    const source = await tableSource();
+    if (source) {
+      const workbook = await wanted("workbook")
+        .then(({ writeWorkbook }) => writeWorkbook(source.doubles, source.plots))
+        .catch((failure) => port.showMessage(failure?.name === "NotLoaded" || !failure?.name
+          ? WORKBOOK_NOT_LOADED : WORKBOOK_FAILED, SAVING_TITLE, "error").then(() => null));
+      if (workbook)
+        download(workbook, WORKBOOK_NAME);
+    }
+  } finally {
+    port.state.busy = false;
   }
   chart.focus();
 }
@@ -173,6 +212,7 @@ $("copy-link").addEventListener("click", choose(copyLink));
 $("show-qr").addEventListener("click", choose(showQrCode));
 $("save-chart").addEventListener("click", choose(saveChart));
 $("save-table").addEventListener("click", choose(saveTable));
+$("save-workbook").addEventListener("click", choose(saveWorkbook));
 $("print-chart").addEventListener("click", choose(printChart));
 $("menu").addEventListener("pointerdown", () => {
   menuPressed = true;

@@ -2,7 +2,7 @@
 // Those of the chart come as soon as the engine is up (before it there is
 // nothing to read on the chart or do with it), with the printed page, which
 // the browser's own Print asks for without waiting; the rest when first
-// wanted. A page holds them all before a new build's worker may take over
+// wanted (the workbook's at its first save). A page holds them all before a new build's worker may take over
 // (loading.js), so that none comes later from the other build.
 import { sayLoadFailed } from "./engine.js";
 
@@ -12,6 +12,7 @@ const modules = {
   print: () => import("./print.js"),
   guide: () => import("./guide.js"),
   chartAlone: () => import("./chart-alone.js"),
+  workbook: () => import("./workbook.js"),
   qrCode: () => import("./qr-code.js"),
   sharpChart: () => import("./sharp-chart.js"),
 };
@@ -32,6 +33,10 @@ export function later(name, use) {
   else
     fetchModule(name).then(use, sayLoadFailed);
 }
+
+// The module, once it has come; rejected when it cannot be fetched, for the
+// caller to say so.
+export const wanted = (name) => fetchModule(name);
 
 export const fetchWithTheEngine = () => Promise.all(WITH_THE_ENGINE.map(fetchModule)).catch(() => {});
 

@@ -437,14 +437,55 @@ export const port = (() => {
   }
 
   // A piece of the table of points the engine is writing: copied out of its
-  // memory at once, and kept until the whole table is downloaded.
+  // memory at once into a Blob of its own, kept until the whole table is
+  // downloaded as one Blob of them, which copies nothing more.
   const tablePieces = [];
   function tablePiece(heap, pointer, length) {
-    tablePieces.push(heap.slice(pointer, pointer + length));
+    tablePieces.push(new Blob([heap.subarray(pointer, pointer + length)]));
   }
   function takeTable() {
     return tablePieces.splice(0);
   }
+
+  // A task of the page's own in a worker (the workbook's), which the engine
+  // follows with its progress (zarvelon_follow_task): the fraction it last
+  // told (NaN: busy), and a wait for its next word, at most a refresh of the
+  // progress long, so that the dialog shows and moves while the task says
+  // nothing. The page starts and ends it.
+  const REFRESH_MS = @PROGRESS_REFRESH_MS@;
+  const task = { fraction: 0, ended: true, wake: null };
+  function wakeTask() {
+    const wake = task.wake;
+    task.wake = null;
+    wake?.();
+  }
+  function startTask() {
+    Object.assign(task, { fraction: 0, ended: false });
+  }
+  function tellTask(fraction) {
+    task.fraction = fraction;
+    wakeTask();
+  }
+  function endTask() {
+    task.ended = true;
+    wakeTask();
+  }
+  // 1 while the task goes on, 0 once it has ended.
+  function taskWait() {
+    return new Promise((resolve) => {
+      if (task.ended)
+        return resolve(0);
+      const timer = setTimeout(() => {
+        task.wake = null;
+        resolve(task.ended ? 0 : 1);
+      }, REFRESH_MS);
+      task.wake = () => {
+        clearTimeout(timer);
+        resolve(task.ended ? 0 : 1);
+      };
+    });
+  }
+  const taskFraction = () => task.fraction;
 
   function hideProgress() {
     const dialog = $("progress");
@@ -473,5 +514,10 @@ export const port = (() => {
     hideProgress,
     tablePiece,
     takeTable,
+    startTask,
+    tellTask,
+    endTask,
+    taskWait,
+    taskFraction,
   };
 })();

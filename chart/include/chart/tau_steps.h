@@ -4,6 +4,7 @@
 // its path watch both step it, so it stands beneath them.
 
 #include <cstdint>
+#include <vector>
 
 #include "calc/motion.h"
 
@@ -43,5 +44,29 @@ inline bool advanceTau(TauLanes& tau)
 // steps that stay inside it are one multiplication and one sum, both exact.
 // Where they are not (ties, the binade's end, τ = 0) it steps one by one.
 double tauAfterSteps(double tau, std::uint64_t steps);
+
+// The τ of each of a plot's points, the first at τ = 0, as runs of evenly
+// spaced sums: a point's τ, or the first point at or past a τ, in a few
+// operations however long the plot. The same bits as Plot's counter.
+class TauRuns {
+public:
+    explicit TauRuns(std::uint64_t points);
+    std::uint64_t points() const { return points_; }
+    // Point k's τ, k below points().
+    double tau(std::uint64_t k) const;
+    // The first point whose τ is at or past `tau`; points() when there is none
+    // (or tau is not a number).
+    std::uint64_t firstAtOrPast(double tau) const;
+
+private:
+    struct Run {
+        std::uint64_t first; // its first point
+        double tau;          // that point's τ
+        double added;        // by each step within it
+        std::uint64_t count;
+    };
+    std::vector<Run> runs_;
+    std::uint64_t points_ = 0;
+};
 
 } // namespace zarvelon

@@ -160,16 +160,23 @@ struct Chart {
 };
 
 inline constexpr Chart CHART{"pic", {16, 200, 705, 401}, 1, {0x60, 0x60, 0x60}, "График траектории",
-    "Оси и траектория тела. Подсказка у указателя показывает координаты точки под ним; Ctrl+C копирует график в "
-    "буфер обмена, Ctrl+S сохраняет его, Ctrl+P печатает; то же есть в контекстном меню."};
+    "Оси и траектория тела. Подсказка у указателя показывает координаты точки под ним и ближайшую точку "
+    "траектории. Стрелки вправо и влево ведут по точкам траектории, с Shift — на 0.1 с; Home и End — к первой и "
+    "последней точке, PageUp и PageDown — к предыдущему и следующему построению, стрелка вверх — к вершине, "
+    "стрелка вниз — к возврату на высоту броска; Esc убирает отметку. Ctrl+C копирует график в буфер обмена, "
+    "Ctrl+S сохраняет его, Ctrl+P печатает; то же есть в контекстном меню."};
 // What the handlers draw on: the box inside its frame.
 inline constexpr Size CANVAS{CHART.box.width - 2 * CHART.frame, CHART.box.height - 2 * CHART.frame};
 
 // What the chart shows, told to a screen reader after every handler, before
 // the chart's description: the scale as on the printed page, then each plot
-// since Clear. %1: the plot's number; %2, %3: its highest point's x and y;
-// %4, %5: its last point's; %6: whether it left the chart.
-inline constexpr const char* CHART_PLOT = "Траектория %1: наивысшая точка x = %2, y = %3; последняя точка x = %4, y = %5; %6.";
+// since Clear. %1: the plot's number; %2, %3, %4: its highest point's x, y
+// and τ; %5: where it comes back to the launch height, if it does
+// (CHART_PLOT_RETURN, %1 and %2: that point's x and τ); %6, %7: its last
+// point's x and y; %8: whether it left the chart.
+inline constexpr const char* CHART_PLOT =
+    "Траектория %1: наивысшая точка x = %2, y = %3 при τ = %4 с;%5 последняя точка x = %6, y = %7; %8.";
+inline constexpr const char* CHART_PLOT_RETURN = " на высоту броска возвращается в точке x = %1 при τ = %2 с;";
 inline constexpr const char* CHART_PLOT_LEFT = "выходит за пределы графика";
 inline constexpr const char* CHART_PLOT_INSIDE = "вся в пределах графика";
 inline constexpr const char* CHART_PLOT_EMPTY = "Траектория %1: ни одной точки.";
@@ -177,6 +184,36 @@ inline constexpr const char* CHART_NO_PLOT = "Траектория не пост
 // Only the last plots are told, after how many came before them (%1).
 inline constexpr std::size_t CHART_PLOTS_TOLD = 10;
 inline constexpr const char* CHART_EARLIER_PLOTS = "Более ранних траекторий: %1.";
+
+// A point of a plot since Clear, as the tooltip shows it beneath the
+// coordinates and a screen reader hears it at each step of the walk along
+// the path: %1 the plot's number, as in the table of points; %2 its τ; %3,
+// %4 its x and y; %5 its speed. After it, where earlier plots pass there
+// too, how many (%1).
+inline constexpr const char* PATH_POINT = "График %1: τ = %2 с; x = %3 м; y = %4 м; |v| = %5 м/с";
+inline constexpr const char* PATH_POINT_EARLIER = "; здесь же проходят и более ранние графики: %1";
+// How near a drawn point the pointer must be for the tooltip to name it: in
+// the canvas's pixels, and for a finger at least this many CSS pixels.
+inline constexpr double POINTER_REACH = 3;
+inline constexpr double FINGER_REACH_PX = 12;
+// The mark over the chart on the point walked to or under a finger: a ring
+// this wide across, in screen pixels, of this colour, drawn over the
+// canvas, never into its image.
+inline constexpr int PATH_MARK_PX = 13;
+inline constexpr int PATH_MARK_LINE_PX = 2;
+inline constexpr Colour PATH_MARK{0xD0, 0x10, 0x10};
+
+// The keys that walk along the path while the chart has the focus, by the
+// names the page's key events give them (KeyboardEvent.key), in the order of
+// the walk's steps (outputs/path_readout.h); Esc takes the walk's mark away.
+struct WalkKey {
+    const char* key;
+    bool shift;
+};
+inline constexpr WalkKey WALK_KEYS[] = {{"ArrowRight", false}, {"ArrowLeft", false}, {"ArrowRight", true},
+                                        {"ArrowLeft", true},   {"Home", false},      {"End", false},
+                                        {"PageUp", false},     {"PageDown", false},  {"ArrowUp", false},
+                                        {"ArrowDown", false}};
 
 // What the page shows for a few seconds beside the item that copied, and
 // tells a screen reader, once the chart or the link to the setup (the
@@ -204,7 +241,11 @@ inline constexpr const char* PAGE_FROM_FILE =
 
 // The chart's accessible description: what it shows (the state above, made
 // by the engine), then what it is. The page names the two in this order.
-inline std::string chartDescription(std::string_view state) { return std::string(state) + ' ' + CHART.description; }
+inline std::string chartDescription(std::string_view state)
+{
+    std::string text(state);
+    return text.append(1, ' ').append(CHART.description);
+}
 
 // The chart alone, filling the screen (the page's control on the chart; a
 // double tap does the same).
@@ -291,11 +332,12 @@ inline constexpr MenuItem COPY_LINK{"copy-link", "Копировать ссыл�
 inline constexpr MenuItem SHOW_QR{"show-qr", "Показать QR-код"};
 inline constexpr const char* QR_NAME = "QR-код ссылки на опыт";
 inline constexpr MenuItem SAVE_TABLE{"save-table", "Сохранить таблицу точек CSV"};
+inline constexpr MenuItem SAVE_WORKBOOK{"save-workbook", "Сохранить таблицу точек XLSX"};
 inline constexpr MenuItem PRINT_CHART{"print-chart", "Печать графика…"};
 // The page's menu, in order; the desktop's is the same without COPY_LINK,
-// SHOW_QR and SAVE_TABLE.
-inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK, &SHOW_QR, &SAVE_CHART,
-                                                      &SAVE_TABLE, &PRINT_CHART};
+// SHOW_QR, SAVE_TABLE and SAVE_WORKBOOK.
+inline constexpr const MenuItem* PAGE_CHART_MENU[] = {&COPY_CHART, &COPY_LINK,     &SHOW_QR,    &SAVE_CHART,
+                                                      &SAVE_TABLE, &SAVE_WORKBOOK, &PRINT_CHART};
 // The dialog an item opens is titled by the item, less the «…» that says a
 // dialog follows: «Печать графика…» opens «Печать графика».
 constexpr std::string_view dialogTitle(const MenuItem& item)
@@ -312,16 +354,31 @@ inline constexpr const char* SAVING_TITLE = "Сохранение графика
 inline constexpr const char* NO_TABLE_TEXT =
     "Таблицу точек сохранить нельзя: график ещё не построен или очищен. Нажмите «построение графика» и сохраните снова.";
 inline constexpr const char* TABLE_PROGRESS_LABEL = "Идёт запись таблицы точек…";
-// The table's header row: the plot's number and τ, then the other columns;
-// a thinned table says between them which rows it keeps (%1: every how
-// many-th point, %2: of how many).
-inline constexpr const char* TABLE_FIRST_COLUMNS = "№ графика;Время τ, с";
-inline constexpr const char* TABLE_THINNED = " (в таблице каждая %1-я из %2 точек)";
-inline constexpr const char* TABLE_OTHER_COLUMNS = ";x, м;y, м;vx, м/с;vy, м/с;|v|, м/с";
+// The table's columns, its header row in every file: the plot's number, τ,
+// x, y and the velocity's components and size, each with its unit.
+inline constexpr const char* TABLE_COLUMNS[] = {"№ графика", "Время τ, с", "x, м", "y, м", "vx, м/с", "vy, м/с",
+                                                "|v|, м/с"};
+// A thinned table says so, beside it and never in it: in the message after a
+// CSV is saved and on the workbook's second sheet, named TABLE_NOTE_SHEET
+// (%1: the rows, %2: the points of the plots).
+inline constexpr const char* TABLE_THINNED =
+    "Точек больше, чем строк в таблице: в ней %1 строк из %2 точек всех построений, взятых через равные "
+    "промежутки; первая и последняя точки в таблице есть.";
+inline constexpr const char* TABLE_SHEET = "Точки";
+inline constexpr const char* TABLE_NOTE_SHEET = "Примечание";
 
 // The names a saved chart and a saved table are offered under.
 inline constexpr const char* CHART_FILE_NAME = "траектория.png";
 inline constexpr const char* TABLE_FILE_NAME = "траектория.csv";
+inline constexpr const char* WORKBOOK_FILE_NAME = "траектория.xlsx";
+// The page writes the workbook with a part of its own, fetched and kept
+// offline as any other; when it is not there or runs out of memory, one of
+// these says so.
+inline constexpr const char* PAGE_WORKBOOK_NOT_LOADED =
+    "Таблицу точек XLSX записать нельзя: эта часть страницы не загрузилась. Обновите страницу, когда будет связь.";
+inline constexpr const char* PAGE_WORKBOOK_FAILED =
+    "Таблицу точек XLSX записать не удалось: браузеру не хватило памяти. Закройте другие вкладки или сохраните "
+    "таблицу CSV.";
 
 // The tick labels: their font's size in pixels (of the canvas's own, one to
 // a device pixel at scale 1), and every character they are made of: numbers,

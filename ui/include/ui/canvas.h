@@ -3,7 +3,11 @@
 // everything drawn, so the drawing survives being covered. Drawing marks the
 // image changed; present() asks for one screen repaint.
 // Ctrl+C and the context menu copy the drawing; once a scale is set, the
-// tooltip reads off the user coordinates under the pointer.
+// tooltip reads off the user coordinates under the pointer, and near a
+// plot's drawn point that point too. With the focus, the walk's keys step
+// along the plots since Clear (outputs/path_readout.h): a mark over the
+// drawing shows the point, never drawn into it, and its words are the
+// accessible description until Esc or the focus leaves.
 
 #include <QFrame>
 #include <QFontMetrics>
@@ -16,6 +20,7 @@
 #include <optional>
 
 #include "outputs/drawing_record.h"
+#include "outputs/path_readout.h"
 #include "raster/raster.h"
 
 class Canvas : public QFrame {
@@ -56,10 +61,16 @@ public:
     // "x = 3.25; y = 1.5" for a widget position, to the precision one pixel
     // resolves; empty before a scale is set or off the drawing.
     QString coordinatesAt(QPoint widgetPos) const;
+    // What the chart shows, in words, after every handler: its accessible
+    // description, but while the walk's mark is shown, which has its
+    // point's words. It takes the mark away.
+    void describe(const QString& description);
     void copyToClipboard() const;
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -85,8 +96,18 @@ private:
     // else drawn or read first draws them.
     void drawQueuedLabels() const;
     void showCoordinates(QPoint widgetPos, QPoint globalPos);
+    // The path's nearest drawn point to a widget position, in words; empty
+    // where no plot passes.
+    QString pathPointAt(QPoint widgetPos) const;
+    // The middle of the dot plotted at a device pixel, in widget coordinates.
+    QPointF widgetPosOf(zarvelon::PixelPosition pixel) const;
+    void walk(zarvelon::WalkStep step);
+    void unmark();
 
     QImage image_;
+    // The walk's point (a device pixel), marked over the drawing; none when no mark is shown.
+    std::optional<zarvelon::PixelPosition> mark_;
+    QString description_;
     // The pixel rules (mapping, clipping, dots, lines), shared with the browser canvas.
     zarvelon::Raster raster_;
     zarvelon::DrawingRecord record_;

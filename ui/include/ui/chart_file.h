@@ -1,8 +1,9 @@
 #pragma once
 // The chart written to a file whole or not at all: the PNG is the canvas's
-// own image, pixel for pixel; the PDF is the printed page; the CSV is the
-// table of the points of the plots since Clear (without one a message says
-// there is nothing to save, and no file is written). A name that cannot take
+// own image, pixel for pixel; the PDF is the printed page; the CSV and the
+// workbook (XLSX) are the table of the points of the plots since Clear
+// (without one a message says there is nothing to save, and no file is
+// written; a thinned CSV is followed by a message that says so). A name that cannot take
 // the chart (ui/save_reasons.h) is refused before anything is written. On
 // failure a message names the file and the reason, the old file stays as it
 // was and no file is left; Cancel in a long write's progress leaves the old

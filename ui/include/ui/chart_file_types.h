@@ -6,7 +6,7 @@
 #include <QString>
 #include <span>
 
-enum class ChartFormat { Png, Pdf, Csv };
+enum class ChartFormat { Png, Pdf, Csv, Xlsx };
 
 struct ChartFileType {
     QString filter; // as the dialog's type box shows it, with its pattern

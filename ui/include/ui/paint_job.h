@@ -24,3 +24,7 @@ using PaintWork = std::function<bool(const PaintProgress& progress)>;
 // device is writing it out: the bar is busy then. Until the dialog shows, no
 // click or key is handled; timers, repaints and the screen's changes are.
 JobEnd runPaintJob(QWidget* over, const QString& title, PaintWork work);
+
+// The same for any long work that reports so, its dialog saying `label`:
+// the table of points written as a workbook.
+JobEnd runJob(QWidget* over, const QString& title, const QString& label, PaintWork work);

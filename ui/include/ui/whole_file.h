@@ -10,6 +10,7 @@
 // than the target's, and keeps neither mode nor owner.
 
 #include <QByteArray>
+#include <cerrno>
 #include <QIODevice>
 #include <QString>
 
@@ -26,6 +27,12 @@ public:
     bool begin();
     // Everything written reaches the disk, then replaces the target.
     bool commit();
+
+    // The new file's name, once begun, for a library that writes a file by
+    // its name (the workbook's): what it writes there is committed as any.
+    QByteArray newFileName() const { return temporary_; }
+    // Such a writer failed, with the system's errno where it told one.
+    void failedWriting(int error) { fail(Step::Writing, error != 0 ? error : EIO); }
 
     bool isSequential() const override { return true; }
     int error() const { return error_; } // errno of the step that failed

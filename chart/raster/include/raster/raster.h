@@ -24,6 +24,14 @@ struct DevicePoint {
     double x, y;
 };
 
+// Where a plotted point falls on each axis of the image: the pixel it
+// lights, or -1 before the image and the axis's size past it (NaN too).
+// Each is monotonic in its coordinate, so a path that only grows or only
+// shrinks along an axis crosses its pixels in order.
+struct PixelPosition {
+    int x, y;
+};
+
 class Raster {
 public:
     // The image size in device pixels and the side of a plotted dot.
@@ -79,6 +87,11 @@ public:
     // last inked column and row lie from its corner.
     std::optional<DevicePoint> labelOrigin(double inkRight = 0, double inkBottom = 0) const;
 
+    // The pixel plotPoint lights for a point (its dot's top-left corner), or
+    // the side it lies past: the image holds it when both are pixels.
+    PixelPosition pixelPosition(float x, float y) const;
+    bool holds(PixelPosition p) const { return p.x >= 0 && p.x < width_ && p.y >= 0 && p.y < height_; }
+
     DevicePoint toDevice(double x, double y) const;
     // User coordinates of a device position, once a scale is set.
     std::optional<DevicePoint> toUser(double deviceX, double deviceY) const;
@@ -91,7 +104,6 @@ private:
     // Where a point or a line's end is drawn: toDevice, except that the right
     // and bottom edges themselves fall in the last column and row.
     DevicePoint toDrawing(float x, float y) const;
-    bool inside(DevicePoint p) const;
     bool clip(DevicePoint& a, DevicePoint& b) const;
     void setDot(PixelImage image, int x, int y) const;
 
