@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { SITE, WORKED_EXAMPLE, browser, newPage, typeFields, fieldTexts, click, waitAtRest } from "./page_helpers.js";
+import { SITE, WORKED_EXAMPLE, browser, newPage, typeFields, fieldTexts, click, waitAtRest, setScale } from "./page_helpers.js";
 import { serveSite, serveWithoutCacheHeaders } from "./site_server.js";
 import { installProbe } from "./probe.js";
 import { emptyHttpCache, goOffline, skipIn } from "./browser.js";
