@@ -77,8 +77,14 @@ describe("save and the guide", () => {
 
   test("the chart's menu downloads «траектория.xlsx», every plot's points as numbers, the CSV's values and the " +
        "desktop's cells; without a plot it says there are none", async () => {
-    const page = await openPage();
     // Its own engine comes with the first workbook save, none of it before.
+    // The page's worker is held from registering: once installed it fetches
+    // every module for the site kept offline, the workbook's too, whenever
+    // the page is idle, which a check of what came before the save would race.
+    const page = await openPage(undefined, null, [() => {
+      if (navigator.serviceWorker)
+        navigator.serviceWorker.register = () => new Promise(() => {});
+    }]);
     const fetched = () => page.evaluate(() => performance.getEntriesByType("resource")
       .map((entry) => new URL(entry.name).pathname.split("/").pop()).filter((name) => name.includes("workbook")).sort());
     await page.evaluate(() => performance.setResourceTimingBufferSize(10000));
