@@ -95,19 +95,37 @@ void Canvas::resizeEvent(QResizeEvent* event)
 }
 
 // A hidden widget gets its resize event only when shown: every way in makes
-// sure the image has the canvas's size first.
+// sure the image has the canvas's size first. A drawing keeps the
+// device-pixel ratio it was begun at when the window goes to a screen of
+// another ratio, where Qt shows it scaled: drawn again at the new ratio it
+// would not be the same pixels (a plot lights the pixels its own points map
+// to; dots and labels grow by whole device pixels), and the record, the
+// printed page, the plots' readout and whatever is drawn next go by this
+// image. A canvas of one colour, as Clear leaves it, is the same at any
+// ratio: it takes the screen's, keeping its scale.
 void Canvas::fitImage()
 {
-    const qreal ratio = devicePixelRatioF();
     const QSize logical = contentsRect().size();
-    const QSize device(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
-    if (image_.size() == device)
+    const auto deviceSize = [logical](qreal ratio) {
+        return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+    };
+    const bool oneColour = record_.complete() && record_.items().empty();
+    if (!oneColour && image_.size() == deviceSize(imageRatio_))
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize device = deviceSize(ratio);
+    const int dotSize = std::max(1, int(std::lround(ratio)));
+    if (image_.size() == device && raster_.dotSize() == dotSize)
         return;
     endLabels();
+    const QRgb colour = oneColour ? record_.background() | 0xFF000000 : BACKGROUND;
     image_ = QImage(device, QImage::Format_RGB32);
-    image_.fill(BACKGROUND);
-    record_.clear(BACKGROUND);
-    raster_.resize(device.width(), device.height(), std::max(1, int(std::lround(ratio))));
+    image_.fill(colour);
+    record_.clear(colour);
+    imageRatio_ = ratio;
+    raster_.resize(device.width(), device.height(), dotSize);
+    if (scale_)
+        raster_.setScale((*scale_)[0], (*scale_)[1], (*scale_)[2], (*scale_)[3]);
 }
 
 zarvelon::PixelImage Canvas::pixels()
@@ -121,6 +139,7 @@ void Canvas::setScale(float x1, float y1, float x2, float y2)
 {
     fitImage();
     raster_.setScale(x1, y1, x2, y2);
+    scale_ = {x1, y1, x2, y2};
 }
 
 void Canvas::plotNewPoint(float x, float y)
@@ -428,7 +447,11 @@ void Canvas::paintEvent(QPaintEvent*)
         painter.drawEllipse(widgetPosOf(*mark_), radius, radius);
         painter.restore();
     }
-    // The frame shows the keyboard focus, so a user knows Ctrl+C copies the chart.
-    painter.setPen(hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The frame shows the keyboard focus, so a user knows Ctrl+C copies the
+    // chart. Filled, not stroked: a pen a logical pixel wide, centred on the
+    // frame's middle, would cover the chart's last device column and row on
+    // a screen of two device pixels to one.
+    const QColor frame = hasFocus() ? palette().color(QPalette::Highlight) : FRAME_COLOUR;
+    for (const QRect& side : QRegion(rect()).subtracted(contentsRect()))
+        painter.fillRect(side, frame);
 }

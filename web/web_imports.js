@@ -38,6 +38,13 @@ mergeInto(LibraryManager.library, {
     return Module.port.pageTextWidth(UTF8ToString(text), bold !== 0);
   },
 
+  // The printed page's date, today's where the page is, as yyyymmdd: the
+  // browser knows the time zone, and the engine's C library need not.
+  js_today__sig: "i",
+  js_today: function () {
+    const today = new Date();
+    return today.getFullYear() * 10000 + (today.getMonth() + 1) * 100 + today.getDate();
+  },
   js_draw_print_items__sig: "vii",
   js_draw_print_items: function (from, to) {
     Module.port.drawPrintItems(from, to);

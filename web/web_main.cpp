@@ -4,10 +4,12 @@
 // and the canvas's record drawn again for it (zarvelon_printed_page,
 // zarvelon_drawing, zarvelon_drawing_text, zarvelon_draw_print_chart), the
 // chart described (zarvelon_chart_state), the setup a link carries
-// (zarvelon_setup_fragment, zarvelon_setup_limit, zarvelon_open_setup), and
-// the table of points (zarvelon_point_table, zarvelon_table_note), with what
+// (zarvelon_setup_fragment, zarvelon_setup_limit, zarvelon_open_setup), the
+// table of points (zarvelon_point_table, zarvelon_table_note), with what
 // the workbook of it is made from and its progress as the page's second
-// engine writes it (zarvelon_table_source, zarvelon_follow_task).
+// engine writes it (zarvelon_table_source, zarvelon_follow_task), and the
+// blank canvas shown before any handler (zarvelon_show_canvas). It has no
+// main: the page drives it.
 // Each click runs its handler to the end, dialogs included, and then shows the
 // canvas once.
 
@@ -16,7 +18,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@
 extern "C" double js_page_text_width(const char* text, int bold);
 // The page draws the record's items [from, to) for paper.
 extern "C" void js_draw_print_items(int from, int to);
+// Today's date where the page is, as yyyymmdd.
+extern "C" int js_today();
 
 namespace {
 
@@ -171,9 +174,8 @@ EMSCRIPTEN_KEEPALIVE const char* zarvelon_printed_page()
     double widest = 0;
     for (const zarvelon::Quantity& quantity : zarvelon::quantities())
         widest = std::max(widest, boldAdvance(quantity.caption) + advance(quantity.unit));
-    const std::time_t now = std::time(nullptr);
-    const std::tm* today = std::localtime(&now);
-    sheet = page::dateText(today->tm_year + 1900, today->tm_mon + 1, today->tm_mday) + '\n';
+    const int today = js_today();
+    sheet = page::dateText(today / 10000, today / 100 % 100, today % 100) + '\n';
     for (int i = 0; i < zarvelon::QUANTITY_COUNT; ++i)
         sheet += page::cut(zarvelon::fieldText(i), page::valueWidth(lineWidth, widest), advance) + '\n';
     const zarvelon::ChartExtents e = zarvelon::chartExtents();
@@ -301,6 +303,8 @@ EMSCRIPTEN_KEEPALIVE int zarvelon_follow_task()
     return going ? 1 : 0;
 }
 
-} // extern "C"
+// The canvas shown as it is: blank, before the first handler. The page asks
+// once it is at rest, after any click made while it loaded.
+EMSCRIPTEN_KEEPALIVE void zarvelon_show_canvas() { web::presentCanvas(); }
 
-int main() { web::presentCanvas(); }
+} // extern "C"

@@ -421,8 +421,10 @@ void TestCanvas::drawingSurvivesHideAndShow()
     QCoreApplication::processEvents();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // What the screen shows inside the frame is the drawing, pixel for pixel.
-    const QImage shown = w.canvas()->grab(w.canvas()->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    // What the screen shows inside the frame is the drawing, pixel for pixel
+    // (a device pixel each, at any scale).
+    QImage shown = w.canvas()->grab(w.canvas()->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(drawn.devicePixelRatio());
     QCOMPARE(shown.size(), drawn.size());
     QCOMPARE(shown, drawn);
 }

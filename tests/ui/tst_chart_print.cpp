@@ -416,9 +416,9 @@ void TestChartPrint::printToFileReplacesTheOldFileOnlyWhenWhole()
 
 // The page is painted on a thread of its own from what the window showed
 // when it was asked for. Cleared and plotted again meanwhile, and moved to a
-// screen of another device-pixel ratio where the test has one (the canvas
-// then starts a new drawing), the window changes; the page does not: it is
-// the same page as one painted with the window left alone.
+// screen of another device-pixel ratio where the test has one, the window
+// changes; the page does not: it is the same page as one painted with the
+// window left alone.
 void TestChartPrint::pagePaintedIsThePageAskedFor()
 {
     QTemporaryDir folder;

@@ -8,24 +8,37 @@ import { installProbe } from "./probe.js";
 import { skipIn } from "./browser.js";
 
 describe("the engine loading", () => {
-  // The page loading, its engine's .wasm asked for and held back: `held`
-  // is that request, to be let through with held.continue().
-  async function pageWithEngineHeld() {
+  // The page loading, a file of it (by default the engine's .wasm) asked for
+  // and held back: `held` is that request, to be let through with
+  // held.continue().
+  async function pageWithEngineHeld(file = ".wasm") {
     const page = await newPage([]);
     await page.evaluateOnNewDocument(installProbe);
     await page.setViewport({ width: 1280, height: 1024 });
     await page.setRequestInterception(true);
     const asked = new Promise((resolve) => {
       page.on("request", (request) => {
-        if (request.url().endsWith(".wasm"))
+        if (request.url().endsWith(file))
           resolve(request);
         else
           request.continue();
       });
     });
-    await page.goto(origin);
+    // Not until loaded: a file held back may hold the load event back too.
+    await page.goto(origin, { waitUntil: "domcontentloaded" });
     return { page, held: await asked };
   }
+
+  test("a right click on the chart before its menu's module has come opens the menu once it has",
+    skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
+    const { page, held } = await pageWithEngineHeld("/chart-menu.js");
+    await page.click("#chart", { button: "right" });
+    assert.equal(await page.$eval("#menu", (e) => e.hidden), true);
+    await held.continue();
+    await page.waitForSelector("#menu:not([hidden])");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "copy-chart");
+    await page.close();
+  });
 
   test("a click before the engine is ready is carried out once it is", skipIn(["webkit"], "classic WebDriver cannot hold or refuse a request"), async () => {
     const { page, held } = await pageWithEngineHeld();

@@ -104,9 +104,6 @@ export async function openPage(viewport = { width: 1280, height: 1024 }, permiss
   await page.setViewport(viewport);
   await page.goto(origin);
   await waitAtRest(page);
-  // With the modules that come once the engine is up (the chart's pointer
-  // and menu, the printed page), as the page's own list has them.
-  await page.evaluate(async () => (await import(new URL("later.js", document.baseURI).href)).fetchWithTheEngine());
   // And past the task after its first frame, which focuses the first field
   // where there is a keyboard: keys typed before it (WebKit may be at rest
   // first) would end in two fields.
@@ -116,10 +113,14 @@ export async function openPage(viewport = { width: 1280, height: 1024 }, permiss
 
 // Until the page is at rest: the engine loaded and its canvas shown, no
 // dialog open and no handler or message of the engine under way (as the
-// port's state says, read from its module, the one instance the page has).
-export const waitAtRest = (page) =>
-  page.waitForFunction(async () =>
+// port's state says, read from its module, the one instance the page has),
+// and the modules that come once the engine is up there (the chart's pointer
+// and menu, the printed page), as the page's own list has them.
+export async function waitAtRest(page) {
+  await page.waitForFunction(async () =>
     ZarvelonProbe.presents > 0 && !document.getElementById("box").open && !(await import("./port.js")).port.state.busy);
+  await page.evaluate(async () => (await import(new URL("later.js", document.baseURI).href)).fetchWithTheEngine());
+}
 
 export async function typeFields(page, values) {
   for (const [id, text] of Object.entries(values))

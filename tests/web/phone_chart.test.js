@@ -253,3 +253,31 @@ describe("a finger's targets on every touch screen", () => {
       await page.close();
     });
 });
+
+describe("at the screen's edges", () => {
+  test("a long press near a phone's right edge opens the chart's menu on the screen", async () => {
+    const page = await openPage(PHONE);
+    await page.$eval("#chart", (e) => e.scrollIntoView({ block: "center" }));
+    const chart = await rect(page, "#chart");
+    await page.touchscreen.touchStart(chart.right - 2, chart.top + chart.height / 2);
+    await page.waitForSelector("#menu:not([hidden])");
+    await page.touchscreen.touchEnd();
+    const menu = await rect(page, "#menu");
+    assert.ok(menu.left >= 0 && menu.right <= PHONE.width && menu.bottom <= PHONE.height, JSON.stringify(menu));
+    await page.close();
+  });
+
+  test("the finger's tip at the top of the chart alone stays on the screen, below the finger", async () => {
+    const page = await openPage(PHONE_SIDEWAYS);
+    await plotted(page);
+    await page.tap("#chart-alone");
+    await page.waitForFunction(() => document.documentElement.classList.contains("chart-alone"));
+    const chart = await rect(page, "#chart");
+    const at = { x: chart.left + chart.width / 2, y: chart.top + 2 };
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForSelector("#tip:not([hidden])");
+    const tip = await rect(page, "#tip");
+    assert.ok(tip.top > at.y && tip.bottom <= PHONE_SIDEWAYS.height, JSON.stringify(tip));
+    await page.close();
+  });
+});

@@ -23,12 +23,16 @@ describe("the printed sheet", () => {
     await typeFields(page, { ...WORKED_EXAMPLE, txt9: " 1,5e1" });
     await setScale(page, ["20", "10", "2", "1"]);
     await click(page, "#Command4");
+    // Today where the page is, read either side of printing (midnight may pass).
+    const today = () => page.evaluate(() => new Date().toLocaleDateString("ru-RU"));
+    const days = [await today()];
     const sheet = await printed(page);
+    days.push(await today());
     await page.close();
     onePage(sheet);
     const { text } = sheet;
     assert.ok(text.includes("Зарвелон график траектории брошенного тела"), text);
-    assert.match(text, /\d\d\.\d\d\.\d{4}/, "the date");
+    assert.ok(days.some((day) => /^\d\d\.\d\d\.\d{4}$/.test(day) && text.includes(day)), `the date, ${days}: ${text.slice(0, 200)}`);
     assert.ok(text.includes("V 10 м/с") && text.includes("C 1,5e1 градус") && text.includes("m 1 кг"), text);
     // The fields in three rows, as the window's columns read across.
     const rows = ["V 10 м/с S м B 60 градус", "A 30 градус t 1 с m 1 кг", "h м F 2 Н C 1,5e1 градус"];

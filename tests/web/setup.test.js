@@ -46,7 +46,7 @@ describe("a link to the setup", () => {
     await page.waitForFunction(() => document.getElementById("copy-note").textContent === "Ссылка скопирована");
     await page.close();
 
-    const opened = await openAt(link.slice(origin.length));
+    const opened = await openAt(link.slice(origin.length), CLIPBOARD);
     assert.deepEqual(await fieldTexts(opened), ["10", "30", "", "", "1", "2", "60", "1", "1,5"]);
     assert.equal(await canvasDigest(opened), axes, "the same axes, ticks and labels");
     assert.equal(await opened.evaluate(() => ZarvelonProbe.boxesOpened), 0, "no dialog");
@@ -57,6 +57,12 @@ describe("a link to the setup", () => {
     // Each answer isolated, as the printed page isolates what was typed.
     assert.equal(await opened.$eval("#print-scale", (e) => e.textContent),
       "Масштаб: по оси x — \u206820\u2069, по оси y — \u206810\u2069. Цена деления: по оси x — \u20680,5\u2069, по оси y — \u20681\u2069.");
+    // Copied again there, the link is the same: the address's own fragment
+    // gives way to the setup's, not followed by it.
+    await opened.click("#chart", { button: "right" });
+    await opened.click("#copy-link");
+    await opened.waitForFunction(() => ZarvelonProbe.links.length === 1);
+    assert.equal(await opened.evaluate(() => ZarvelonProbe.links[0]), link);
     assert.deepEqual(opened.problems, []);
     await opened.close();
   });

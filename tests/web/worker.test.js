@@ -102,7 +102,7 @@ describe("the service worker across builds", () => {
   test("the new build's worker waits, both caches kept, until a page of the old build has all of its own; " +
        "then it takes over, and that page still shows the old build alone", async () => {
     await withSite({}, async ({ folder, server, context, page, first }) => {
-      // A page of the site that runs no window.js keeps the old worker in use.
+      // A page of the site that runs none of the window's scripts keeps the old worker in use.
       const guideTab = await context.newPage();
       await guideTab.goto(server.origin + "guide.html");
       await page.close();

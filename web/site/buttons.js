@@ -108,10 +108,12 @@ export function wireWindow() {
       }
     });
   document.addEventListener("keydown", windowKey);
-  // Until the chart's menu has come, a right click on the chart opens no other.
+  // A right click on the chart before its menu has come opens it once it has.
   $("chart").addEventListener("contextmenu", (event) => {
-    if (!loaded("chartMenu"))
+    if (!loaded("chartMenu")) {
       event.preventDefault();
+      later("chartMenu", (menu) => menu.showMenu(event));
+    }
   });
   $("guide-open").addEventListener("click", openGuide);
   $("chart-alone").addEventListener("click", () => later("chartAlone", (alone) => alone.toggleChartAlone()));

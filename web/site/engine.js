@@ -31,11 +31,13 @@ export function rested() {
   });
 }
 
-// The status line, over the window's top: loading, or a failure to.
+// The status line, over the window's top: loading, or a failure to, in
+// its own words.
+const status = document.getElementById("status");
 export function say(text, failure = false) {
-  const status = document.getElementById("status");
   status.textContent = text;
   status.classList.toggle("failure", failure);
 }
 
-export const sayLoadFailed = () => say(@LOAD_FAILED_JS@, true);
+export const sayLoading = () => say(status.dataset.loading);
+export const sayLoadFailed = () => say(status.dataset.loadFailed, true);

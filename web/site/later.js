@@ -1,9 +1,10 @@
 // The window's modules that the first click does not need: one line each.
-// Those of the chart come as soon as the engine is up (before it there is
-// nothing to read on the chart or do with it), with the printed page, which
-// the browser's own Print asks for without waiting; the rest when first
-// wanted (the workbook's at its first save). A page holds them all before a new build's worker may take over
-// (loading.js), so that none comes later from the other build.
+// Those of the chart come once the engine is up and the page idle (before
+// the engine there is nothing to read on the chart or do with it), with the
+// printed page, which the browser's own Print asks for without waiting; the
+// rest when first wanted (the workbook's at its first save). A page holds
+// them all before a new build's worker may take over (offline.js), so that
+// none comes later from the other build.
 import { sayLoadFailed } from "./engine.js";
 
 const modules = {

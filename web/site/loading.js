@@ -1,20 +1,16 @@
 // The page started: the window's parts wired at once, the engine loaded and
 // made with the port, then what waits for it (a link's setup, a click made
-// meanwhile, Plot's warm-up); and the site kept for offline use by the
-// service worker.
+// meanwhile, Plot's warm-up, the site kept for offline use: offline.js).
 import { port } from "./port.js";
-import { engine, engineMade, atRest, rested, say, sayLoadFailed } from "./engine.js";
+import createEngine from "./zarvelon-engine.js";
+import { engine, engineMade, atRest, rested, say, sayLoading, sayLoadFailed } from "./engine.js";
 import { wireWindow, engineSettled, describeChart } from "./buttons.js";
 import { openSetupLink } from "./setup-link.js";
-import { fetchWithTheEngine, holdAll } from "./later.js";
+import { fetchWithTheEngine } from "./later.js";
 
 // Safari has no requestIdleCallback.
 const whenIdle = (work) =>
   window.requestIdleCallback ? requestIdleCallback(work, { timeout: 500 }) : setTimeout(work, 50);
-
-// Settled once the engine has loaded or failed to.
-let settle;
-const settled = new Promise((resolve) => (settle = resolve));
 
 // Plot's loop run once while the page is idle, so that the first Plot is as
 // fast as the next ones; it shows and keeps nothing. Put off while a handler
@@ -27,6 +23,12 @@ function warmUp() {
   });
 }
 
+// The engine's blank canvas on the page's, which is white beneath it until
+// then: once the page is idle, and a click made meanwhile has been answered.
+function showCanvas() {
+  whenIdle(() => (atRest() ? engine._zarvelon_show_canvas() : showCanvas()));
+}
+
 function engineReady(made) {
   engineMade(made);
   rested();
@@ -34,14 +36,15 @@ function engineReady(made) {
   openSetupLink();
   describeChart();
   document.documentElement.classList.remove("loading");
-  settle();
   engineSettled(true);
-  fetchWithTheEngine();
+  showCanvas();
+  // Once the page has had its answer shown.
+  whenIdle(fetchWithTheEngine);
   warmUp();
   // Every file of the site kept for the next visit without the network,
   // fetched once the page is up rather than beside its own files.
   if ("serviceWorker" in navigator)
-    whenIdle(() => keepOffline().catch(() => {}));
+    whenIdle(() => import("./offline.js").then((offline) => offline.keepOffline()).catch(() => {}));
 }
 
 let failed = false;
@@ -52,7 +55,6 @@ function engineFailed() {
   engineSettled(false);
   document.documentElement.classList.remove("loading");
   sayLoadFailed();
-  settle();
 }
 
 // The engine's code, fetched and compiled from the page's head on (its
@@ -67,48 +69,38 @@ function engineCode() {
     }).then((bytes) => WebAssembly.compile(bytes)));
 }
 
+// The line that says the engine is loading, where it has not come by the
+// end of this task: with its code compiled in time, as it mostly is, the
+// window takes no other look meanwhile.
+function sayLoadingLater() {
+  setTimeout(() => {
+    if (engine || failed)
+      return;
+    document.documentElement.classList.add("loading");
+    sayLoading();
+  });
+}
+
 async function loadEngine() {
-  document.documentElement.classList.add("loading");
-  say(@LOADING_JS@);
   const code = engineCode();
+  sayLoadingLater();
   // The engine's loader leaves a failed fetch of its .wasm unhandled.
   window.addEventListener("unhandledrejection", engineFailed);
   try {
-    const { default: createEngine } = await import("./zarvelon-engine.js");
     // The engine's imports reach the page through its `port` setting; its
-    // code is the one compiled above.
+    // code is the one compiled above, instantiated as soon as it is there,
+    // so that a click made as the page is parsed finds the engine made.
     engineReady(await createEngine({
       port,
       onAbort: engineFailed,
       instantiateWasm(imports, receive) {
-        code.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
-          .catch(engineFailed);
+        code.then((compiled) => receive(new WebAssembly.Instance(compiled, imports), compiled)).catch(engineFailed);
         return {};
       },
     }));
   } catch (failure) {
     engineFailed();
   }
-}
-
-// A new build's worker, once installed, waits until this page holds all it
-// needs of its own build (the engine, and all it fetches later), so that no
-// page mixes two builds; then it may take over.
-async function keepOffline() {
-  const registration = await navigator.serviceWorker.register("sw.js");
-  await settled;
-  const takeOverOnceInstalled = (worker) => {
-    if (worker?.state === "installed")
-      holdAll().then(() => worker.postMessage("zarvelon-take-over"), () => {});
-    else
-      worker?.addEventListener("statechange", () => takeOverOnceInstalled(worker), { once: true });
-  };
-  takeOverOnceInstalled(registration.waiting);
-  takeOverOnceInstalled(registration.installing);
-  registration.addEventListener("updatefound", () => takeOverOnceInstalled(registration.installing));
-  // A new build looked for now: the browser's own check after a visit may
-  // be put off for as long as the page keeps its worker busy.
-  registration.update().catch(() => {});
 }
 
 // The window is there: this module's script comes after it in the page.

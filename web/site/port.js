@@ -1,9 +1,10 @@
 // The page's side of the browser port: what the engine calls, through the
 // imports of web/web_imports.js, which find this object as the engine's
-// `port` setting (window.js makes the engine with it). Its prompts,
+// `port` setting (loading.js makes the engine with it). Its prompts,
 // messages and progress are the <dialog>s of the page, which it awaits
 // through Asyncify; the canvas image lives in the engine's memory and is put
-// on the <canvas> whole. The window's own behaviour is in window.js.
+// on the <canvas> whole. The window's own behaviour is in the modules
+// loading.js starts.
 
 export const port = (() => {
   const $ = (id) => document.getElementById(id);
@@ -380,25 +381,13 @@ export const port = (() => {
     return style.font || `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
   }
 
-  // The printed page's text font, which its sheet names (from the page's
-  // description): a text's width in it, in points.
-  let pageContext = null, pageFont = null;
-  function pageTextWidth(text, bold) {
-    pageContext ??= document.createElement("canvas").getContext("2d");
-    const font = (bold ? "bold " : "") + $("print-sheet").dataset.font;
-    if (pageFont !== font) {
-      pageContext.font = font;
-      pageFont = font;
-    }
-    return pageContext.measureText(text).width * 0.75; // CSS pixels are 96 to the inch, points 72
-  }
-
-  // The printed page's drawing, a stretch of the record's items at a time,
-  // as window.js draws it (it sets the drawer before the engine walks).
-  const print = { drawItems: null };
-  function drawPrintItems(from, to) {
-    print.drawItems(from, to);
-  }
+  // The printed page's side, which print.js gives as it loads (the engine
+  // asks only when the page prints): a text's width in the sheet's font, in
+  // points, and the drawing of a stretch of the record's items, set before
+  // the engine walks it.
+  const print = { textWidth: null, drawItems: null };
+  const pageTextWidth = (text, bold) => print.textWidth(text, bold);
+  const drawPrintItems = (from, to) => print.drawItems(from, to);
 
   // step is of the bar's max, or -1 for a busy bar.
   function showProgress(title, label, step) {
@@ -447,45 +436,13 @@ export const port = (() => {
     return tablePieces.splice(0);
   }
 
-  // A task of the page's own in a worker (the workbook's), which the engine
-  // follows with its progress (zarvelon_follow_task): the fraction it last
-  // told (NaN: busy), and a wait for its next word, at most a refresh of the
-  // progress long, so that the dialog shows and moves while the task says
-  // nothing. The page starts and ends it.
-  const REFRESH_MS = @PROGRESS_REFRESH_MS@;
-  const task = { fraction: 0, ended: true, wake: null };
-  function wakeTask() {
-    const wake = task.wake;
-    task.wake = null;
-    wake?.();
-  }
-  function startTask() {
-    Object.assign(task, { fraction: 0, ended: false });
-  }
-  function tellTask(fraction) {
-    task.fraction = fraction;
-    wakeTask();
-  }
-  function endTask() {
-    task.ended = true;
-    wakeTask();
-  }
-  // 1 while the task goes on, 0 once it has ended.
-  function taskWait() {
-    return new Promise((resolve) => {
-      if (task.ended)
-        return resolve(0);
-      const timer = setTimeout(() => {
-        task.wake = null;
-        resolve(task.ended ? 0 : 1);
-      }, REFRESH_MS);
-      task.wake = () => {
-        clearTimeout(timer);
-        resolve(task.ended ? 0 : 1);
-      };
-    });
-  }
-  const taskFraction = () => task.fraction;
+  // A task of the page's own in a worker, which the engine follows with its
+  // progress (zarvelon_follow_task): the workbook's, whose module gives, as
+  // it loads, how to wait for the task's next word (1 while it goes on, 0
+  // once it has ended) and the fraction it last told.
+  const task = { wait: null, fraction: null };
+  const taskWait = () => task.wait();
+  const taskFraction = () => task.fraction();
 
   function hideProgress() {
     const dialog = $("progress");
@@ -514,9 +471,7 @@ export const port = (() => {
     hideProgress,
     tablePiece,
     takeTable,
-    startTask,
-    tellTask,
-    endTask,
+    task,
     taskWait,
     taskFraction,
   };

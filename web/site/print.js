@@ -12,6 +12,19 @@ const $ = (id) => document.getElementById(id);
 const chart = $("chart");
 let sheetFilled = false;
 
+// The printed page's text font, which its sheet names (from the page's
+// description): a text's width in it, in points, for the engine's cutting.
+let pageContext = null, pageFont = null;
+port.print.textWidth = (text, bold) => {
+  pageContext ??= document.createElement("canvas").getContext("2d");
+  const font = (bold ? "bold " : "") + $("print-sheet").dataset.font;
+  if (pageFont !== font) {
+    pageContext.font = font;
+    pageFont = font;
+  }
+  return pageContext.measureText(text).width * 0.75; // CSS pixels are 96 to the inch, points 72
+};
+
 function fillPrintTexts() {
   const [date, ...texts] = engine.UTF8ToString(engine._zarvelon_printed_page()).split("\n");
   $("print-date").textContent = date;

@@ -5,7 +5,7 @@
 // the browser's HTTP cache and held to its SHA-256 from the build; a file
 // missing or of another build (an upload under way) fails the install, and
 // the old build goes on as it was. The new one takes over when a page of the
-// old one has all it needs of its own build (window.js asks), or when no
+// old one has all it needs of its own build (offline.js asks), or when no
 // page of the old one is open; only then is the old cache dropped.
 const CACHE = "zarvelon-@BUILD@";
 // Each address with the SHA-256 of its file in this build.

@@ -4,13 +4,13 @@
 // modules (loading.js and what it imports) could not be fetched. None of them
 // makes a global.
 (() => {
+  const status = document.getElementById("status");
   const fail = (text) => {
-    const status = document.getElementById("status");
     status.textContent = text;
     status.classList.add("failure");
   };
   if (location.protocol === "file:")
-    fail(@FROM_FILE_JS@);
+    fail(status.dataset.fromFile);
   else
-    document.getElementById("window-modules").addEventListener("error", () => fail(@LOAD_FAILED_JS@));
+    document.getElementById("window-modules").addEventListener("error", () => fail(status.dataset.loadFailed));
 })();

@@ -8,6 +8,46 @@
 import { port } from "./port.js";
 import { engine } from "./engine.js";
 
+// The worker's task as the engine follows it with its progress
+// (zarvelon_follow_task, through the port): the fraction it last told (NaN:
+// busy), and a wait for its next word, at most a refresh of the progress
+// long, so that the dialog shows and moves while the task says nothing.
+const REFRESH_MS = @PROGRESS_REFRESH_MS@;
+const task = { fraction: 0, ended: true, wake: null };
+function wakeTask() {
+  const wake = task.wake;
+  task.wake = null;
+  wake?.();
+}
+function startTask() {
+  Object.assign(task, { fraction: 0, ended: false });
+}
+function tellTask(fraction) {
+  task.fraction = fraction;
+  wakeTask();
+}
+function endTask() {
+  task.ended = true;
+  wakeTask();
+}
+// 1 while the task goes on, 0 once it has ended.
+function taskWait() {
+  return new Promise((resolve) => {
+    if (task.ended)
+      return resolve(0);
+    const timer = setTimeout(() => {
+      task.wake = null;
+      resolve(task.ended ? 0 : 1);
+    }, REFRESH_MS);
+    task.wake = () => {
+      clearTimeout(timer);
+      resolve(task.ended ? 0 : 1);
+    };
+  });
+}
+port.task.wait = taskWait;
+port.task.fraction = () => task.fraction;
+
 const fetched = (name, read) =>
   fetch(name, { credentials: "same-origin" }).then((response) => {
     if (!response.ok)
@@ -33,18 +73,18 @@ export async function writeWorkbook(doubles, plots) {
   const script = URL.createObjectURL(new Blob([glue], { type: "text/javascript" }));
   const worker = new Worker(script);
   let workbook = null, failure = null;
-  port.startTask();
+  startTask();
   worker.onmessage = ({ data }) => {
     if ("progress" in data)
-      return port.tellTask(data.progress);
+      return tellTask(data.progress);
     workbook = data.workbook ?? null;
     failure = data.failed ?? null;
-    port.endTask();
+    endTask();
   };
   worker.onerror = (event) => {
     event.preventDefault();
     failure = event.message || "the worker failed";
-    port.endTask();
+    endTask();
   };
   worker.postMessage({ code: wasm.slice(0), plots: doubles, count: plots }, [doubles.buffer]);
   try {
@@ -53,7 +93,7 @@ export async function writeWorkbook(doubles, plots) {
       return null;
   } finally {
     worker.terminate();
-    port.endTask();
+    endTask();
     URL.revokeObjectURL(script);
   }
   if (failure !== null || workbook === null)

@@ -7,7 +7,9 @@
 // plot's drawn point that point too. With the focus, the walk's keys step
 // along the plots since Clear (outputs/path_readout.h): a mark over the
 // drawing shows the point, never drawn into it, and its words are the
-// accessible description until Esc or the focus leaves.
+// accessible description until Esc or the focus leaves. On a screen of
+// another device-pixel ratio a drawing keeps its own pixels, shown scaled;
+// a cleared canvas takes the screen's.
 
 #include <QFrame>
 #include <QFontMetrics>
@@ -105,6 +107,9 @@ private:
     void unmark();
 
     QImage image_;
+    qreal imageRatio_ = 1; // the device-pixel ratio the image was made at
+    // The last setScale, which an image made anew is given too.
+    std::optional<std::array<float, 4>> scale_;
     // The walk's point (a device pixel), marked over the drawing; none when no mark is shown.
     std::optional<zarvelon::PixelPosition> mark_;
     QString description_;
