@@ -114,19 +114,27 @@ void TestCommandLine::answersWithoutOpeningTheWindow()
 }
 
 // Qt's own options are no mistake: with them alone the window opens and the
-// program keeps running until it is closed.
+// program keeps running until it is closed. Qt's own log of its painting
+// tells when the window has been drawn.
 void TestCommandLine::qtOptionsAloneOpenTheWindow()
 {
     QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
+    QProcessEnvironment env = withoutDisplay();
+    env.insert("QT_LOGGING_RULES", "qt.widgets.painting=true");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(ZARVELON_EXE, {"-platform", "offscreen", "-style", "fusion", "-reverse"});
     QVERIFY(program.waitForStarted());
-    const bool ended = program.waitForFinished(1500);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    QVERIFY2(!ended, program.readAllStandardError().constData());
+    // Qt's line for the window drawn into its backing store.
+    const QByteArray windowDrawn = "name=\"Form1\") at QPoint";
+    QByteArray said;
+    while (!said.contains(windowDrawn) && program.waitForReadyRead(20000))
+        said += program.readAll();
+    const bool running = program.state() == QProcess::Running;
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(said.contains(windowDrawn), said.right(2000).constData());
+    QVERIFY(running);
 }
 
 // Where Qt cannot start, its fatal error would abort the program (SIGABRT, a

@@ -37,13 +37,14 @@ DISPLAY=:$(cat "$XDG_RUNTIME_DIR/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIB
 pids+=($!)
 
 # ask NAME PATH METHOD: an org.a11y.atspi.Accessible method's reply, its
-# strings and object paths one a line.
+# strings and object paths one a line. A program just started on a loaded
+# machine may take seconds to answer: a minute is given.
 ask() {
-  dbus-send --bus="$a11y" --print-reply=literal --reply-timeout=5000 --dest="$1" "$2" "org.a11y.atspi.Accessible.$3" \
+  dbus-send --bus="$a11y" --print-reply=literal --reply-timeout=60000 --dest="$1" "$2" "org.a11y.atspi.Accessible.$3" \
     | tr -s ' \n' '\n' | grep -v -e '^$' -e '^array' -e '^struct' -e '^[][{}]$'
 }
 property() {
-  dbus-send --bus="$a11y" --print-reply=literal --reply-timeout=5000 --dest="$1" "$2" \
+  dbus-send --bus="$a11y" --print-reply=literal --reply-timeout=60000 --dest="$1" "$2" \
     org.freedesktop.DBus.Properties.Get string:org.a11y.atspi.Accessible "string:$3" | sed 's/^ *variant *//'
 }
 

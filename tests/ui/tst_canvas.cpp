@@ -486,14 +486,16 @@ void TestCanvas::onePressRepaintsTheCanvasOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     setScaleThroughTheWindow(w, {"20", "10", "2", "1"});
     typeFlight(w, {"10", "45", "", "", "1.4", "0", "0", "1", ""});
-    QTest::qWait(50); // let the window settle: only the press's own repaints count
+    // Only the press's own repaints count: those asked for before are done.
+    QCoreApplication::sendPostedEvents();
 
     PaintCounter counter(w.canvas());
     ModalAnswerer answerer;
     for (const QString& a : answers)
         answerer.answer(a);
     click(w, qPrintable(button));
-    QTest::qWait(50);
+    // The repaints the press asked for are posted update requests.
+    QCoreApplication::sendPostedEvents();
     QVERIFY(answerer.allAnswered());
     QCOMPARE(counter.paints, 1);
 }

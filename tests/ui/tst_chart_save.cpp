@@ -89,8 +89,10 @@ void TestChartSave::ctrlSOpensTheFileDialogOnce()
     });
     QTest::keyClick(w.field(0), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(answerer.allAnswered());
-    QTest::qWait(50);
-    QVERIFY(answerer.allAnswered()); // and no second dialog
+    // And no second dialog: none opened by the key's own handling, nor by
+    // anything it posted.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(answerer.allAnswered());
     QCOMPARE(title, QString("Сохранить график"));
     QCOMPARE(filters, QStringList({"Рисунок PNG (*.png)", "Документ PDF (*.pdf)", "Таблица точек CSV (*.csv)",
                                    "Таблица точек XLSX (*.xlsx)"}));

@@ -2,26 +2,18 @@
 // $ZARVELON_BROWSER: chromium (the default), firefox or webkit. What the
 // engines do differently for a test (where downloads go, how the browser's
 // own cache is emptied) is here too, so that the tests read the same in all.
-import puppeteer from "puppeteer-core";
 import { launchChromium } from "./chromium.js";
+import { launchFirefox } from "./firefox.js";
 import { launchWebKit } from "./webkit.js";
 
 export const ENGINE = process.env.ZARVELON_BROWSER ?? "chromium";
-
-const FIREFOX = process.env.FIREFOX ?? "/usr/bin/firefox-esr";
 
 export function launchBrowser() {
   switch (ENGINE) {
     case "chromium":
       return launchChromium();
     case "firefox":
-      // Debian's firefox-esr, over WebDriver BiDi. Its downloads panel,
-      // opened by a download, would take the keys meant for the next page.
-      return puppeteer.launch({
-        browser: "firefox",
-        executablePath: FIREFOX,
-        extraPrefsFirefox: { "browser.download.alwaysOpenPanel": false },
-      });
+      return launchFirefox();
     case "webkit":
       return launchWebKit();
     default:

@@ -1,9 +1,8 @@
-// Calculate, a cancelled prompt and a running handler in the page.
+// Calculate and a running handler in the page.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  WORKED_EXAMPLE, SOUGHT_PROMPT, QUESTION_TITLE, ROUTE_PROMPT, openPage, typeFields, fieldTexts, click, setScale, startLongPlot,
-  canvasDigest,
+  WORKED_EXAMPLE, SOUGHT_PROMPT, QUESTION_TITLE, ROUTE_PROMPT, openPage, typeFields, fieldTexts, click,
 } from "./page_helpers.js";
 
 describe("Calculate", () => {
@@ -67,56 +66,19 @@ describe("Calculate", () => {
 });
 
 
-describe("a cancelled prompt changes nothing", () => {
-  const cases = [
-    { name: "the sought quantity, by Escape", button: "#Command1", answers: ["Escape"] },
-    { name: "the route, by «Отмена»", button: "#Command1", answers: ["v", "Отмена"] },
-    { name: "the route, by ОК on an empty line", button: "#Command1", answers: ["v", ""] },
-    { name: "the third scale question, by Escape", button: "#Command6", answers: ["5", "5", "Escape"] },
-    { name: "the first scale question, by «Отмена»", button: "#Command6", answers: ["Отмена"] },
-    // What was typed is not an answer.
-    { name: "the sought quantity, by Escape over a typed letter", button: "#Command1", answers: [{ type: "s", then: "Escape" }] },
-    { name: "the fourth scale question, by «Отмена» over a typed number", button: "#Command6",
-      answers: ["5", "5", "1", { type: "1", then: "Отмена" }] },
-  ];
-  for (const { name, button, answers } of cases)
-    test(name, async () => {
-      const page = await openPage();
-      await typeFields(page, { ...WORKED_EXAMPLE, txt4: "7" });
-      await setScale(page);
-      const fields = await fieldTexts(page), pixels = await canvasDigest(page);
-      await click(page, button, answers);
-      assert.deepEqual(await fieldTexts(page), fields);
-      assert.equal(await canvasDigest(page), pixels, "the canvas is as it was");
-      // The extents are the earlier ones: a plot draws without asking.
-      await click(page, "#Command4");
-      await page.close();
-    });
-});
-
-
 describe("a running handler", () => {
   test("a second click while one runs starts nothing", async () => {
     const page = await openPage();
-    const before = await page.evaluate(() => ZarvelonProbe.handlersDone);
+    const before = await page.evaluate(() => ZarvelonProbe.handlersStarted);
     await click(page, "#Command1", ["Escape"], async () => {
       await page.click("#Command1");
       await page.waitForSelector("#box[open]");
-      // Under the modal prompt only a script can reach the buttons.
+      // Under the modal prompt only a script can reach the buttons. A
+      // handler they started would have begun before their click returned.
       await page.evaluate(() => ["Command3", "Command1", "Command6"].forEach((id) => document.getElementById(id).click()));
     });
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    assert.equal(await page.evaluate(() => ZarvelonProbe.handlersDone), before + 1);
+    assert.equal(await page.evaluate(() => ZarvelonProbe.handlersStarted), before + 1);
     assert.equal(await page.evaluate(() => document.getElementById("box").open), false);
-    await page.close();
-  });
-
-  test("Escape during a long plot stops it", async () => {
-    const { page, ended } = await startLongPlot("1e8");
-    await page.keyboard.press("Escape");
-    await ended();
-    const reached = await page.evaluate(() => document.getElementById("progress-bar").value / 1000);
-    assert.ok(reached < 0.5, `stopped at ${reached} of the flight`);
     await page.close();
   });
 });

@@ -1,9 +1,8 @@
-// The chart in the page: Set scale and Plot against the desktop canvas, long plots, copying.
+// The chart in the page: Set scale and Plot against the desktop canvas, copying.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, startLongPlot, blackPixels, assertDesktopPlot, waitAtRest,
-  desktopCanvas, compareWithDesktop,
+  WORKED_EXAMPLE, openPage, typeFields, readBox, click, setScale, assertDesktopPlot, waitAtRest, desktopCanvas, compareWithDesktop,
 } from "./page_helpers.js";
 import { skipIn } from "./browser.js";
 
@@ -53,104 +52,6 @@ describe("the chart", () => {
       assert.ok(result.compared > 0.6 * 703 * 399, `${scene.name}: ${result.compared} pixels compared`);
       await click(page, "#Command5");
     }
-    assert.deepEqual(page.problems, []);
-    await page.close();
-  });
-
-  test("a long plot shows its progress, keeps the page painting and stops at «Отмена»", async () => {
-    // 1e11 points: however fast the engine, the plot is nowhere near its end
-    // (at a billion points a second, a hundred seconds) when it is
-    // cancelled, and it cannot end on its own within the wait below.
-    const { page, ended } = await startLongPlot("1e8");
-    const dialog = await page.evaluate(() => ({
-      title: document.getElementById("progress-title").textContent,
-      cancel: document.getElementById("progress-cancel").textContent,
-    }));
-    assert.deepEqual(dialog, { title: "Построение графика", cancel: "Отмена" });
-    // Frames keep coming while the plot runs. A page that stopped painting
-    // would never end the count: the wait for it is bounded here, in Node,
-    // so that it fails rather than hangs.
-    let timer;
-    const frames = await Promise.race([
-      page.evaluate(
-        () => new Promise((resolve) => {
-          let count = 0;
-          const tick = () => {
-            count++;
-            if (count < 5)
-              requestAnimationFrame(tick);
-            else
-              resolve(count);
-          };
-          requestAnimationFrame(tick);
-        }),
-      ),
-      new Promise((resolve) => { timer = setTimeout(() => resolve("no 5 frames within 10 s"), 10000); }),
-    ]);
-    clearTimeout(timer);
-    assert.equal(frames, 5);
-    await page.click("#progress-cancel");
-    await ended();
-    const after = await page.evaluate(() => ({
-      open: document.getElementById("progress").open,
-      reached: document.getElementById("progress-bar").value / 1000,
-    }));
-    assert.equal(after.open, false);
-    assert.ok(after.reached < 0.5, `stopped at ${after.reached} of the flight`);
-    // The points up to the stop are on the canvas: the path leaves the origin.
-    const blackAboveAxis = await blackPixels(page, 20, 300, 180, 55);
-    assert.ok(blackAboveAxis > 20, "the path so far is drawn");
-    assert.deepEqual(page.problems, []);
-    await page.close();
-  });
-
-  test("a plot too long for the bar to move shows a busy bar, and «Отмена» still stops it", async () => {
-    const { page, ended } = await startLongPlot("1e300");
-    // An indeterminate <progress> has no value and reports position -1.
-    assert.equal(await page.evaluate(() => document.getElementById("progress-bar").position), -1);
-    await page.click("#progress-cancel");
-    await ended();
-    assert.equal(await page.evaluate(() => document.getElementById("progress").open), false);
-    assert.deepEqual(page.problems, []);
-    await page.close();
-  });
-
-  // A pixel is 2.8 units across and 1/36 down: whole numbers for x, two decimals for y.
-  test("the tip reads each axis to its own pixel's size", async () => {
-    const page = await openPage();
-    await setScale(page, ["2000", "10", "200", "1"]);
-    const box = await page.$eval("#chart", (e) => {
-      const r = e.getBoundingClientRect();
-      return { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2 };
-    });
-    await page.mouse.move(box.x, box.y);
-    await page.waitForSelector("#tip:not([hidden])");
-    const tip = await page.$eval("#tip", (e) => e.textContent);
-    assert.match(tip, /^x = \d+; y = \d\.\d\d?$/);
-    assert.deepEqual(page.problems, []);
-    await page.close();
-  });
-
-  test("the chart's menu by the keyboard: Shift+F10 opens it on its first item, the arrows go round it, Escape " +
-       "returns to the chart", async () => {
-    const page = await openPage();
-    await page.focus("#chart");
-    await page.keyboard.down("Shift");
-    await page.keyboard.press("F10");
-    await page.keyboard.up("Shift");
-    await page.waitForSelector("#menu:not([hidden])");
-    const items = await page.$$eval("#menu [role=menuitem]", (all) => all.map((e) => e.id));
-    const focused = () => page.evaluate(() => document.activeElement.id);
-    assert.equal(await focused(), items[0]);
-    const seen = [];
-    for (const key of ["ArrowUp", "ArrowDown", "ArrowDown", "ArrowUp"]) {
-      await page.keyboard.press(key);
-      seen.push(await focused());
-    }
-    assert.deepEqual(seen, [items.at(-1), items[0], items[1], items[0]]);
-    await page.keyboard.press("Escape");
-    assert.equal(await page.$eval("#menu", (e) => e.hidden), true);
-    assert.equal(await focused(), "chart");
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -80,7 +80,9 @@ async function serve(command, args, origin, log, ca) {
       await once(server, "exit");
     }
   };
-  for (let i = 0; i < 100; i++) {
+  // However loaded the machine, a server that starts answers within a
+  // minute; one that ends says why.
+  for (const until = Date.now() + 60000; Date.now() < until;) {
     if (server.exitCode !== null)
       break;
     if (await get(origin, {}, ca).then(() => true, () => false))

@@ -92,14 +92,15 @@ export async function newPage(permissions = null) {
 
 // A fresh page at the given viewport, its engine loaded and the canvas shown;
 // with permissions, in a browser context of its own that grants only those.
-// Its clock stands still until the test drives it (driven_clock.js).
-export async function openPage(viewport = { width: 1280, height: 1024 }, permissions = null) {
+// Its clock stands still until the test drives it (driven_clock.js). The
+// preloads run before the page's own scripts, after the probe's.
+export async function openPage(viewport = { width: 1280, height: 1024 }, permissions = null, preloads = []) {
   const page = await newPage(permissions);
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.problems = problems;
-  await page.evaluateOnNewDocument(installProbe);
-  await page.evaluateOnNewDocument(installDrivenClock);
+  for (const preload of [installProbe, installDrivenClock, ...preloads])
+    await page.evaluateOnNewDocument(preload);
   await page.setViewport(viewport);
   await page.goto(origin);
   await waitAtRest(page);

@@ -8,6 +8,7 @@
 export function installProbe() {
   const probe = {
     presents: 0,
+    handlersStarted: 0,
     handlersDone: 0,
     boxesOpened: 0,
     copies: 0,
@@ -131,6 +132,7 @@ export function installProbe() {
     const handlerStarts = port.handlerStarts;
     port.handlerStarts = (...args) => {
       inHandler = true;
+      probe.handlersStarted++;
       return handlerStarts(...args);
     };
     Object.defineProperty(port.state, "busy", {

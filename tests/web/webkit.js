@@ -8,13 +8,15 @@
 // is a temporary folder removed on close.
 //
 // Classic WebDriver has no script run before the page's own, no console and
-// one session at a time. So each page is a session of its own (a fresh
-// browser, nothing cached, no worker from another page), reached through a
-// proxy on 127.0.0.1 that puts the page's preload scripts at the top of every
-// HTML document it passes on; the page's errors are collected by one of them
-// and read back with each script the test runs. A document the page's
-// service worker answers from its cache never passes the proxy, and comes
-// without them.
+// one session at a time. So each page is reached through a proxy of its own
+// on 127.0.0.1 that puts the page's preload scripts at the top of every HTML
+// document it passes on; the page's errors are collected by one of them and
+// read back with each script the test runs. A document the page's service
+// worker answers from its cache never passes the proxy, and comes without
+// them. The proxy's port makes each page an origin of its own: nothing
+// cached, stored or registered by a worker for one page is another's, so a
+// page closed leaves its browser (its session, which takes a second of the
+// processor to start) at about:blank for the next page.
 import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdir, mkdtemp, rm, symlink, unlink, writeFile } from "node:fs/promises";
@@ -224,6 +226,7 @@ async function command(endpoint, method, route, body, timeout = 60000) {
 
 class WebKitBrowser {
   #pages = new Set();
+  #spareSession = null;
   #display;
   #driver = null;
   #said = "";
@@ -243,6 +246,10 @@ class WebKitBrowser {
       GDK_BACKEND: "x11",
       // No accessibility bus to wait for on a display without a desktop.
       NO_AT_BRIDGE: "1",
+      // Pages drawn without the compositor, which Xvfb's software GL makes
+      // some twice as costly to the processor; what a page draws, and its
+      // canvases, are the same.
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
     };
     const driver = start(DRIVER, [`--port=${port}`], { stdio: ["ignore", "pipe", "pipe"], env, detached: true });
     this.#driver = driver;
@@ -252,11 +259,12 @@ class WebKitBrowser {
         this.#said = (this.#said + chunk).slice(-2000);
       });
     this.endpoint = `http://127.0.0.1:${port}`;
-    for (let i = 0; ; i++) {
+    // A minute at most, however loaded the machine.
+    for (const until = Date.now() + 60000; ;) {
       const ready = await fetch(this.endpoint + "/status").then((r) => r.json()).catch(() => null);
       if (ready?.value?.ready)
         return;
-      if (i > 200 || driver.exitCode !== null)
+      if (Date.now() > until || driver.exitCode !== null)
         throw new Error(`WebKitWebDriver did not start: ${this.#said}`);
       await sleep(50);
     }
@@ -289,10 +297,14 @@ class WebKitBrowser {
     // test left open is closed for the next.
     for (const page of [...this.#pages])
       await page.close();
-    const { sessionId } = await this.#newSession();
-    const page = new WebKitPage(this, `/session/${sessionId}`);
+    const session = this.#spareSession ?? `/session/${(await this.#newSession()).sessionId}`;
+    this.#spareSession = null;
+    const page = new WebKitPage(this, session);
     this.#pages.add(page);
-    page.closed = () => this.#pages.delete(page);
+    page.closed = (spare) => {
+      this.#pages.delete(page);
+      this.#spareSession = spare;
+    };
     await page.send("POST", "/timeouts", { script: 120000 });
     await promisify(execFile)("python3", ["-c", FOCUS_WINDOWS], { env: { ...process.env, DISPLAY: this.#display } });
     return page;
@@ -310,6 +322,8 @@ class WebKitBrowser {
   async close() {
     for (const page of [...this.#pages])
       await page.close().catch(() => {});
+    if (this.#spareSession)
+      await command(this.endpoint, "DELETE", this.#spareSession).catch(() => {});
     await this.closeAll();
   }
 }
@@ -539,9 +553,14 @@ class WebKitPage {
     return this.#actions({ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" } }, actions, release);
   }
 
+  // The browser is left at about:blank, no key or button held, for the next
+  // page; one that will not go there is ended.
   async close() {
-    this.closed();
-    await this.send("DELETE", "").catch(() => {});
+    const left = await this.send("DELETE", "/actions").then(() => this.send("POST", "/url", { url: "about:blank" }))
+      .then(() => true, () => false);
+    if (!left)
+      await this.send("DELETE", "").catch(() => {});
+    this.closed(left ? this.#session : null);
     for (const proxy of this.#proxies.values())
       await proxy.stop();
   }
