@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -202,14 +203,16 @@ private slots:
     void pageNotTakenIsSaid();
 };
 
-// Where the queue cannot be had, the test says why and stops; CI must have it.
+// Where the queue cannot be had, the test says why and stops. CI as root must
+// have it; as a user no queue of cups-pdf's can be had at all, as with the
+// other rows that need root.
 void TestPrinter::initTestCase()
 {
     startChartTests(configHome);
     queue = std::make_unique<PrintQueue>();
     if (queue->unavailable().isEmpty())
         return;
-    if (qgetenv("CI") == "true")
+    if (qgetenv("CI") == "true" && ::geteuid() == 0)
         QFAIL(qPrintable("no print queue: " + queue->unavailable()));
     QSKIP(qPrintable(queue->unavailable()));
 }
